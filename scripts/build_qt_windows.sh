@@ -33,7 +33,8 @@ qt_version=${qt_version%%-*}
 
 # Why each switch:
 # - win32-g++ with the MinGW toolchain file; the Linux Qt in /usr provides the host tools.
-# - Only what the program and its tests use; everything else costs build time and DLLs in the zip.
+# - Only what the program and its tests use; everything else costs build time and DLLs in the zip. Print
+#   support stays: the search window prints its results and the bingo cards.
 # - Bundled third-party libraries (zlib, PCRE2, libpng, FreeType, HarfBuzz) so that nothing from the Linux
 #   machine can be found and linked; FreeType is what the offscreen plug-in draws text with.
 # - No Direct2D plug-in. Turning it off also needs directwrite3 off: otherwise qwindows.dll references
@@ -41,7 +42,7 @@ qt_version=${qt_version%%-*}
 configure_options="-xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32- -qt-host-path /usr
 -release -shared -opensource -confirm-license -nomake examples -nomake tests -nomake benchmarks
 -no-opengl -no-dbus -no-icu -no-glib -no-pkg-config -no-feature-vulkan
--no-feature-network -no-feature-sql -no-feature-xml -no-feature-concurrent -no-feature-printsupport
+-no-feature-network -no-feature-sql -no-feature-xml -no-feature-concurrent
 -no-feature-direct2d -no-feature-directwrite3 -no-feature-zstd -no-feature-androiddeployqt
 -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-doubleconversion"
 host_cmake_option="-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake"
