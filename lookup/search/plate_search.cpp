@@ -9,26 +9,6 @@
 namespace PlateSearch {
 namespace {
 
-// Damerau distance of at most one: equal, one letter wrong, missing, extra, or two neighbours swapped.
-bool withinOneEdit(QStringView a, QStringView b)
-{
-    if (a == b)
-        return true;
-    const qsizetype la = a.size();
-    const qsizetype lb = b.size();
-    if (std::abs(la - lb) > 1)
-        return false;
-    qsizetype i = 0;
-    while (i < std::min(la, lb) && a[i] == b[i])
-        ++i;
-    if (la == lb) {
-        if (a.sliced(i + 1) == b.sliced(i + 1))
-            return true;
-        return i + 1 < la && a[i] == b[i + 1] && a[i + 1] == b[i] && a.sliced(i + 2) == b.sliced(i + 2);
-    }
-    return la > lb ? a.sliced(i + 1) == b.sliced(i) : a.sliced(i) == b.sliced(i + 1);
-}
-
 // Whether `query` is one edit away from a whole normalized name (with its leading blank) or from one of its
 // words.
 bool nearName(const QString& query, QStringView name)
@@ -98,6 +78,25 @@ QStringView withoutNote(QStringView label)
 {
     const qsizetype brace = label.indexOf(u'{');
     return brace < 0 ? label : label.first(brace);
+}
+
+bool withinOneEdit(QStringView a, QStringView b)
+{
+    if (a == b)
+        return true;
+    const qsizetype la = a.size();
+    const qsizetype lb = b.size();
+    if (std::abs(la - lb) > 1)
+        return false;
+    qsizetype i = 0;
+    while (i < std::min(la, lb) && a[i] == b[i])
+        ++i;
+    if (la == lb) {
+        if (a.sliced(i + 1) == b.sliced(i + 1))
+            return true;
+        return i + 1 < la && a[i] == b[i + 1] && a[i + 1] == b[i] && a.sliced(i + 2) == b.sliced(i + 2);
+    }
+    return la > lb ? a.sliced(i + 1) == b.sliced(i) : a.sliced(i) == b.sliced(i + 1);
 }
 
 Index::Index(const QStringList& codes, const QStringList& places, const QList<CurrentCodes::Entry>& today)

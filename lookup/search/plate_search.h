@@ -40,6 +40,9 @@ QString normalized(QStringView text);
 // A label without its note in braces, which holds codes and years, not names.
 QStringView withoutNote(QStringView label);
 
+// Damerau distance of at most one: equal, one letter wrong, missing, extra, or two neighbours swapped.
+bool withinOneEdit(QStringView a, QStringView b);
+
 class Index {
 public:
     // `today` is today's list of codes, sorted by code; the register's rows
