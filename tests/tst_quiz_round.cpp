@@ -1,4 +1,5 @@
 #include "quiz_round.h"
+#include "quiz_subjects.h"
 
 #include <QSet>
 #include <QTest>
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void roundIsSeededAndHasNoRepeats_data();
     void roundIsSeededAndHasNoRepeats();
     void diceFollowsTheStandardEngine();
+    void poolAroundKassel();
 };
 
 void TestQuizRound::judgesAsAPersonWould_data()
@@ -195,6 +197,36 @@ void TestQuizRound::diceFollowsTheStandardEngine()
     // is the round asked on Windows.
     Quiz::Dice dice(5489);
     QCOMPARE(dice.below(2147483647), int(3499211612u % 2147483647u));
+}
+
+void TestQuizRound::poolAroundKassel()
+{
+    const std::optional<RegionFilter::Town> kassel = RegionFilter::townLabelled(u"Kassel");
+    QVERIFY(kassel);
+    const RegionFilter::Region region = RegionFilter::Region::aroundTown(*kassel, 100);
+    const auto codesOf = [](const QList<Quiz::Subject>& subjects) {
+        QStringList codes;
+        for (const Quiz::Subject& subject : subjects)
+            codes.append(subject.code);
+        return codes;
+    };
+    const QList<Quiz::Subject> today = Quiz::subjectsIn(region, true);
+    const QStringList todayCodes = codesOf(today);
+    for (const char16_t* code : {u"KS", u"GÖ", u"DUD", u"WIZ"})
+        QVERIFY2(todayCodes.contains(QStringView(code)), qPrintable(QString::fromUtf16(code)));
+    // Alsfeld's code is valid but no longer issued: asked only with the register's history.
+    QVERIFY(!todayCodes.contains(u"ALS"));
+    QVERIFY(codesOf(Quiz::subjectsIn(region, false)).contains(u"ALS"));
+    // Munich lies far outside.
+    QVERIFY(!todayCodes.contains(u"M"));
+
+    const Quiz::Subject& goettingen = today[todayCodes.indexOf(u"GÖ")];
+    QCOMPARE(goettingen.stateCodes, QStringList{QStringLiteral("DE-NI")});
+    QVERIFY2(goettingen.places.contains(u"Göttingen"), qPrintable(goettingen.places.join(u", ")));
+    const QList<Quiz::Question> round = Quiz::makeRound({goettingen}, Kind::CodeToPlace, 10, 1);
+    QCOMPARE(round.size(), 1);
+    QCOMPARE(Quiz::judge(round.first(), u"Goettingen").result, Verdict::Result::Right);
+    QCOMPARE(Quiz::judge(round.first(), u"Kassel").result, Verdict::Result::Wrong);
 }
 
 QTEST_APPLESS_MAIN(TestQuizRound)
