@@ -109,10 +109,7 @@ void TSearchForm::showAnswer(const QModelIndex& current)
     // Underlining is lost on the ear: the description names the letters.
     ui->OriginLabel->setAccessibleDescription(PlateAnswer::originInWords(answer.origin));
     ui->OriginLabel->setVisible(!answer.origin.positions.isEmpty());
-    QList<GermanyMap::Mark> marks;
-    for (const Places::Point& place : answer.places)
-        marks.append({place.name, place.latitude, place.longitude});
-    ui->MapView->setSubject(answer.stateCodes, marks, answer.nationwide);
+    ui->MapView->setSubject(answer.stateCodes, answer.places, answer.nationwide);
 }
 
 void TSearchForm::ResultViewActivate(const QModelIndex& index)
