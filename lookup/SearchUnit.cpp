@@ -7,6 +7,7 @@
 #include "plate_register.h"
 #include "plate_search.h"
 #include "search_result_model.h"
+#include "tapplication.h"
 #include "ui_SearchUnit.h"
 
 #include <QHeaderView>
@@ -15,6 +16,13 @@
 #include <QLabel>
 
 QPointer<TSearchForm> SearchForm;
+
+TSearchForm* createSearchForm()
+{
+    if (!SearchForm)
+        Application->CreateForm(SearchForm);
+    return SearchForm;
+}
 
 TSearchForm::TSearchForm(QWidget* owner)
     : TForm(owner)
