@@ -179,6 +179,14 @@ void TestPlateAnswer::letterOrigin_data()
             << u"HH"_s << QStringList{u"Hamburg"_s} << u"<u>H</u>ansestadt <u>H</u>amburg"_s;
     QTest::addRow("a letter no rule reaches: nothing marked")
             << u"DS"_s << QStringList{u"Donaueschingen"_s} << u"Donaueschingen"_s;
+    // Two readings that cost the same leaps: the rule cannot choose, so it marks nothing.
+    QTest::addRow("a tie: B of Neu|brandenburg or of its part burg")
+            << u"NB"_s << QStringList{u"Neubrandenburg"_s} << u"Neubrandenburg"_s;
+    QTest::addRow("a tie: A of \"an\" or of \"Aisch\"")
+            << u"NEA"_s << QStringList{u"Neustadt an der Aisch-Bad Windsheim"_s, u"Neustadt an der Aisch"_s}
+            << u"Neustadt an der Aisch-Bad Windsheim"_s;
+    QTest::addRow("a tie: N ending \"Weiden\" or \"in\"")
+            << u"WEN"_s << QStringList{u"Weiden in der Oberpfalz"_s} << u"Weiden in der Oberpfalz"_s;
 }
 
 void TestPlateAnswer::letterOrigin()
