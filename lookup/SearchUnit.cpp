@@ -130,8 +130,7 @@ void TSearchForm::ResultViewActivate(const QModelIndex& index)
         return;
     if (hit->row < 0) {
         // The main window's boxes hold the register only, so a code of today's list alone is described here.
-        showDetails(CurrentCodes::detailsText(*hit->today) +
-                    QStringLiteral(" Nur in der heutigen Liste, nicht im Register."));
+        showDetails(CurrentCodes::detailsText(*hit->today) + u' ' + CurrentCodes::todayOnlyText() + u'.');
         return;
     }
     showDetails({});

@@ -263,6 +263,11 @@ void TestPlateAnswer::answerForARow_data()
     QTest::addRow("federal code") << u"Y"_s << true << u"Bundeswehr"_s << QString()
                                   << u"Bundeswehr (Bund), wird ausgegeben"_s << QString() << QStringList()
                                   << QStringList() << true;
+    QTest::addRow("no longer issued, its area today")
+            << u"ALS"_s << true << u"Alsfeld"_s << u"siehe auch: VB"_s
+            << u"nicht mehr ausgegeben, aber gültig; Gebiet heute: Vogelsbergkreis (Hessen)"_s
+            << u"A, L und S aus Alsfeld"_s << QStringList{u"DE-HE"_s}
+            << QStringList{u"Alsfeld"_s, u"Lauterbach"_s} << false;
     QTest::addRow("no longer valid, no area named")
             << u"DB"_s << true << u"Deutsche Bundesbahn"_s << u"Jahr im Register: 1991"_s
             << u"nicht mehr gültig"_s << u"D und B aus Deutsche Bundesbahn"_s << QStringList()
