@@ -9,6 +9,19 @@
 using namespace Qt::StringLiterals;
 using PlateAnswer::Origin;
 
+namespace {
+
+// The names of the places an answer marks on the map, in its order.
+QStringList markedPlaces(const PlateAnswer::Answer& answer)
+{
+    QStringList names;
+    for (const Places::Point& point : answer.places)
+        names.append(point.name);
+    return names;
+}
+
+} // namespace
+
 class TestPlateAnswer : public QObject {
     Q_OBJECT
 
@@ -304,10 +317,7 @@ void TestPlateAnswer::answerForARow()
     QVERIFY(!answer.today.html.contains(u'\n'));
     QCOMPARE(PlateAnswer::originInWords(answer.origin), origin);
     QCOMPARE(answer.stateCodes, states);
-    QStringList marked;
-    for (const Places::Point& point : answer.places)
-        marked.append(point.name);
-    QCOMPARE(marked, marks);
+    QCOMPARE(markedPlaces(answer), marks);
     QCOMPARE(answer.nationwide, nationwide);
 }
 
@@ -359,10 +369,7 @@ void TestPlateAnswer::answerFromWhatItIsHanded()
     QCOMPARE(answer.place, place);
     QCOMPARE(PlateAnswer::originInWords(answer.origin), origin);
     QCOMPARE(answer.stateCodes, states);
-    QStringList marked;
-    for (const Places::Point& point : answer.places)
-        marked.append(point.name);
-    QCOMPARE(marked, marks);
+    QCOMPARE(markedPlaces(answer), marks);
     QCOMPARE(answer.nationwide, nationwide);
     if (label.contains(u"AB"_s))
         QVERIFY2(answer.note.html.contains(u"<a href=\"code:AB\">AB</a>"_s), qPrintable(answer.note.html));
