@@ -6,13 +6,12 @@
 
 #include <memory>
 
-class GermanyMap;
-class QFrame;
-class QLabel;
-class QLineEdit;
 class QModelIndex;
-class QTreeView;
 class SearchResultModel;
+
+namespace Ui {
+class TSearchForm;
+}
 
 // The search window: every register row that matches a code, any word of a
 // label or of what the code means today, an umlaut-free spelling or a whole
@@ -28,21 +27,6 @@ class TSearchForm : public TForm {
 public:
     explicit TSearchForm(QWidget* owner = nullptr);
     ~TSearchForm() override;
-
-    QLabel* SearchLabel;
-    QLineEdit* SearchEdit;
-    QLabel* HintLabel;
-    QTreeView* ResultView;
-    QLabel* DetailsLabel;
-    QLabel* StandLabel;
-    QFrame* AnswerPane;
-    QLabel* CodeLabel;
-    QLabel* PlaceLabel;
-    QLabel* NoteLabel;
-    QLabel* TodayLabel;
-    QLabel* OriginLabel;
-    GermanyMap* MapView;
-    QLabel* MapCaption;
 
 Q_SIGNALS:
     // The user chose register row `row` (Enter or a double-click).
@@ -64,6 +48,7 @@ private:
     // The pane follows the current result.
     void showAnswer(const QModelIndex& current);
 
+    const std::unique_ptr<Ui::TSearchForm> ui;
     SearchResultModel* m_results;
 };
 

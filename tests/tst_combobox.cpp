@@ -21,9 +21,9 @@ namespace {
 // the close button next in the tab order to move the focus to.
 struct Pair {
     TForm1 window;
-    TComboBox* code = window.kennzeichenCB;
-    TComboBox* place = window.OrtCB;
-    QWidget* elsewhere = window.BitBtn1;
+    TComboBox* code = kennzeichenCB(&window);
+    TComboBox* place = OrtCB(&window);
+    QWidget* elsewhere = BitBtn1(&window);
 
     Pair()
     {
