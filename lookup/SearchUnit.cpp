@@ -19,7 +19,9 @@ QPointer<TSearchForm> SearchForm;
 TSearchForm::TSearchForm(QWidget* owner)
     : TForm(owner)
     , ui(std::make_unique<Ui::TSearchForm>())
-    , m_results(new SearchResultModel(this))
+    , m_results(new SearchResultModel(
+              PlateSearch::Index(PlateRegister::codes(), PlateRegister::places(), CurrentCodes::entries()),
+              this))
 {
     ui->setupUi(this);
     ui->StandLabel->setText(CurrentCodes::standText(CurrentCodes::stand()));
@@ -75,7 +77,7 @@ void TSearchForm::SearchEditChange(const QString& text)
 void TSearchForm::NoteLabelLinkActivate(const QString& link)
 {
     const QString code = link.mid(link.indexOf(u':') + 1);
-    const int row = m_results->resultRowOf(int(PlateRegister::codes().indexOf(code)), code);
+    const int row = m_results->resultRowOf(code);
     if (row >= 0) {
         ui->ResultView->setCurrentIndex(m_results->index(row, 0));
         ui->ResultView->scrollTo(ui->ResultView->currentIndex());
@@ -83,7 +85,7 @@ void TSearchForm::NoteLabelLinkActivate(const QString& link)
     }
     // A code the results lack: a search for it lists it among the first.
     ui->SearchEdit->setText(code);
-    const int found = m_results->resultRowOf(int(PlateRegister::codes().indexOf(code)), code);
+    const int found = m_results->resultRowOf(code);
     if (found >= 0)
         ui->ResultView->setCurrentIndex(m_results->index(found, 0));
 }
@@ -94,11 +96,10 @@ void TSearchForm::showAnswer(const QModelIndex& current)
     ui->AnswerPane->setVisible(hit);
     if (!hit)
         return;
-    const CurrentCodes::Entry* today = hit->today < 0 ? nullptr : &CurrentCodes::entries()[hit->today];
-    const auto known = [](QStringView code) {
-        return PlateRegister::codes().contains(code) || CurrentCodes::indexOf(code) >= 0;
-    };
-    const PlateAnswer::Answer answer = PlateAnswer::answerFor(hit->row, today, known);
+    const PlateAnswer::Subject subject =
+            PlateAnswer::subjectOf(hit->row, hit->code, hit->label, hit->today ? &*hit->today : nullptr);
+    const PlateAnswer::Answer answer =
+            PlateAnswer::answerFor(subject, [this](QStringView code) { return m_results->knows(code); });
     ui->CodeLabel->setText(answer.code);
     ui->PlaceLabel->setText(answer.place);
     ui->NoteLabel->setText(answer.note.html);
@@ -121,7 +122,7 @@ void TSearchForm::ResultViewActivate(const QModelIndex& index)
         return;
     if (hit->row < 0) {
         // The main window's boxes hold the register only, so a code of today's list alone is described here.
-        showDetails(CurrentCodes::detailsText(CurrentCodes::entries()[hit->today]) +
+        showDetails(CurrentCodes::detailsText(*hit->today) +
                     QStringLiteral(" Nur in der heutigen Liste, nicht im Register."));
         return;
     }
