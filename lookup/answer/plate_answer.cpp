@@ -10,13 +10,12 @@ namespace PlateAnswer {
 Subject subjectOf(
         int registerRow, const QString& code, const QString& label, const CurrentCodes::Entry* today)
 {
-    Subject subject{code, registerRow >= 0 ? label : QString(), today, std::nullopt, {}};
+    Subject subject{code, registerRow >= 0 ? label : QString(), today, std::nullopt};
     if (registerRow < 0)
         return subject;
     for (const Places::Entry& entry : Places::entries()) {
         if (entry.kind == Places::Kind::Register && entry.row == registerRow) {
             subject.town = entry.point;
-            subject.townState = entry.stateCode;
             break;
         }
     }
@@ -64,7 +63,7 @@ Answer answerFor(const Subject& subject, const std::function<bool(QStringView)>&
     };
     bool federal = false;
     if (inRegister)
-        mark(subject.town, subject.townState);
+        mark(subject.town, subject.town ? subject.town->stateCode : QString());
     if (today) {
         for (const CurrentCodes::Issuer& issuer : today->issuers) {
             federal = federal || issuer.stateCode == u"DE";
