@@ -192,14 +192,22 @@ void TestPlateAnswer::letterOrigin_data()
             << u"HH"_s << QStringList{u"Hamburg"_s} << u"<u>H</u>ansestadt <u>H</u>amburg"_s;
     QTest::addRow("a letter no rule reaches: nothing marked")
             << u"DS"_s << QStringList{u"Donaueschingen"_s} << u"Donaueschingen"_s;
-    // Two readings that cost the same leaps: the rule cannot choose, so it marks nothing.
-    QTest::addRow("a tie: B of Neu|brandenburg or of its part burg")
-            << u"NB"_s << QStringList{u"Neubrandenburg"_s} << u"Neubrandenburg"_s;
-    QTest::addRow("a tie: A of \"an\" or of \"Aisch\"")
-            << u"NEA"_s << QStringList{u"Neustadt an der Aisch-Bad Windsheim"_s, u"Neustadt an der Aisch"_s}
-            << u"Neustadt an der Aisch-Bad Windsheim"_s;
-    QTest::addRow("a tie: N ending \"Weiden\" or \"in\"")
-            << u"WEN"_s << QStringList{u"Weiden in der Oberpfalz"_s} << u"Weiden in der Oberpfalz"_s;
+    // A name part begins a letter as well as a word does; the name is read before its seat.
+    QTest::addRow("a part as good as a later word")
+            << u"ASL"_s << QStringList{u"Aschersleben-Stassfurter Landkreis"_s, u"Aschersleben"_s}
+            << u"<u>A</u><u>s</u>chers<u>l</u>eben-Stassfurter Landkreis"_s;
+    QTest::addRow("equal ways: the earlier letters")
+            << u"NB"_s << QStringList{u"Neubrandenburg"_s} << u"<u>N</u>eu<u>b</u>randenburg"_s;
+    QTest::addRow("a kind word gives its first letter only")
+            << u"HST"_s << QStringList{u"Hansestadt Stralsund"_s}
+            << u"<u>H</u>ansestadt <u>S</u><u>t</u>ralsund"_s;
+    QTest::addRow("a kind word inside a name is a word")
+            << u"MKK"_s << QStringList{u"Main-Kinzig-Kreis"_s} << u"<u>M</u>ain-<u>K</u>inzig-<u>K</u>reis"_s;
+    QTest::addRow("no letter of a small word")
+            << u"NEA"_s << QStringList{u"Neustadt an der Aisch-Bad Windsheim"_s}
+            << u"<u>N</u><u>e</u>ustadt an der <u>A</u>isch-Bad Windsheim"_s;
+    QTest::addRow("only a small word has it: nothing marked")
+            << u"LD"_s << QStringList{u"Landau in der Pfalz"_s} << u"Landau in der Pfalz"_s;
 }
 
 void TestPlateAnswer::letterOrigin()

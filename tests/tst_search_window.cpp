@@ -328,12 +328,12 @@ void TestSearchWindow::hintOffersNearCodesOnlyForUnknownCodes()
 
 void TestSearchWindow::standShownUnderTheResults()
 {
-    // The date as the file gives it, "stand","YYYY-MM" on its second line, read here on its own.
+    // The date as the file gives it, "stand","YYYY-MM","YYYY-MM-DD" on its second line, read here on its own.
     QFile file(u":/today/current_codes.csv"_s);
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.errorString()));
     file.readLine();
     const QString line = QString::fromUtf8(file.readLine()).trimmed();
-    QVERIFY2(line.size() == 17 && line.startsWith(u"\"stand\",\""_s), qPrintable(line));
+    QVERIFY2(line.size() == 30 && line.startsWith(u"\"stand\",\""_s), qPrintable(line));
     const QStringList months = {u"Januar"_s, u"Februar"_s, u"März"_s, u"April"_s, u"Mai"_s, u"Juni"_s,
             u"Juli"_s, u"August"_s, u"September"_s, u"Oktober"_s, u"November"_s, u"Dezember"_s};
     const int month = line.sliced(14, 2).toInt();
