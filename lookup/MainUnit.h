@@ -4,9 +4,11 @@
 
 #include <QPointer>
 
-class TBitBtn;
-class TComboBox;
-class TGroupBox;
+#include <memory>
+
+namespace Ui {
+class TForm1;
+}
 
 // The main window: a code box and a place box that always show the same
 // register row, a close button and an info button. Layout, texts and event
@@ -16,13 +18,7 @@ class TForm1 : public TForm {
 
 public:
     explicit TForm1(QWidget* owner = nullptr);
-
-    TGroupBox* GroupBox1;
-    TGroupBox* GroupBox2;
-    TComboBox* kennzeichenCB;
-    TComboBox* OrtCB;
-    TBitBtn* BitBtn1;
-    TBitBtn* BitBtn2;
+    ~TForm1() override;
 
 public Q_SLOTS:
     void FormCreate(QObject* Sender);
@@ -33,6 +29,9 @@ public Q_SLOTS:
     // Shows register row `row` in both boxes, as a write from code: no change events, and brings
     // the window to the front. The search window's rowChosen ends here.
     void showRow(int row);
+
+private:
+    const std::unique_ptr<Ui::TForm1> ui;
 };
 
 // Empty before the start-up sequence creates the window and again once it is destroyed.
