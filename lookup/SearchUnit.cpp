@@ -7,6 +7,7 @@
 #include "plate_register.h"
 #include "plate_search.h"
 #include "search_result_model.h"
+#include "tapplication.h"
 #include "ui_SearchUnit.h"
 
 #include <QHeaderView>
@@ -15,6 +16,13 @@
 #include <QLabel>
 
 QPointer<TSearchForm> SearchForm;
+
+TSearchForm* createSearchForm()
+{
+    if (!SearchForm)
+        Application->CreateForm(SearchForm);
+    return SearchForm;
+}
 
 TSearchForm::TSearchForm(QWidget* owner)
     : TForm(owner)
@@ -109,10 +117,7 @@ void TSearchForm::showAnswer(const QModelIndex& current)
     // Underlining is lost on the ear: the description names the letters.
     ui->OriginLabel->setAccessibleDescription(PlateAnswer::originInWords(answer.origin));
     ui->OriginLabel->setVisible(!answer.origin.positions.isEmpty());
-    QList<GermanyMap::Mark> marks;
-    for (const Places::Point& place : answer.places)
-        marks.append({place.name, place.latitude, place.longitude});
-    ui->MapView->setSubject(answer.stateCodes, marks, answer.nationwide);
+    ui->MapView->setSubject(answer.stateCodes, answer.places, answer.nationwide);
 }
 
 void TSearchForm::ResultViewActivate(const QModelIndex& index)
@@ -122,8 +127,7 @@ void TSearchForm::ResultViewActivate(const QModelIndex& index)
         return;
     if (hit->row < 0) {
         // The main window's boxes hold the register only, so a code of today's list alone is described here.
-        showDetails(CurrentCodes::detailsText(*hit->today) +
-                    QStringLiteral(" Nur in der heutigen Liste, nicht im Register."));
+        showDetails(CurrentCodes::detailsText(*hit->today) + u' ' + CurrentCodes::todayOnlyText() + u'.');
         return;
     }
     showDetails({});

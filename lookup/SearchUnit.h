@@ -54,3 +54,7 @@ private:
 
 // Empty until the search window is first used, and again once it is destroyed.
 extern QPointer<TSearchForm> SearchForm;
+
+// The search window, which the application object makes on the first call: what the start-up sequence hands
+// the main window as its search window's source.
+TSearchForm* createSearchForm();

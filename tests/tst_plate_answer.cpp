@@ -9,6 +9,19 @@
 using namespace Qt::StringLiterals;
 using PlateAnswer::Origin;
 
+namespace {
+
+// The names of the places an answer marks on the map, in its order.
+QStringList markedPlaces(const PlateAnswer::Answer& answer)
+{
+    QStringList names;
+    for (const Places::Point& point : answer.places)
+        names.append(point.name);
+    return names;
+}
+
+} // namespace
+
 class TestPlateAnswer : public QObject {
     Q_OBJECT
 
@@ -281,6 +294,11 @@ void TestPlateAnswer::answerForARow_data()
     QTest::addRow("federal code") << u"Y"_s << true << u"Bundeswehr"_s << QString()
                                   << u"Bundeswehr (Bund), wird ausgegeben"_s << QString() << QStringList()
                                   << QStringList() << true;
+    QTest::addRow("no longer issued, its area today")
+            << u"ALS"_s << true << u"Alsfeld"_s << u"siehe auch: VB"_s
+            << u"nicht mehr ausgegeben, aber gültig; Gebiet heute: Vogelsbergkreis (Hessen)"_s
+            << u"A, L und S aus Alsfeld"_s << QStringList{u"DE-HE"_s}
+            << QStringList{u"Alsfeld"_s, u"Lauterbach"_s} << false;
     QTest::addRow("no longer valid, no area named")
             << u"DB"_s << true << u"Deutsche Bundesbahn"_s << u"Jahr im Register: 1991"_s
             << u"nicht mehr gültig"_s << u"D und B aus Deutsche Bundesbahn"_s << QStringList()
@@ -317,10 +335,7 @@ void TestPlateAnswer::answerForARow()
     QVERIFY(!answer.today.html.contains(u'\n'));
     QCOMPARE(PlateAnswer::originInWords(answer.origin), origin);
     QCOMPARE(answer.stateCodes, states);
-    QStringList marked;
-    for (const Places::Point& point : answer.places)
-        marked.append(point.name);
-    QCOMPARE(marked, marks);
+    QCOMPARE(markedPlaces(answer), marks);
     QCOMPARE(answer.nationwide, nationwide);
 }
 
@@ -363,19 +378,16 @@ void TestPlateAnswer::answerFromWhatItIsHanded()
     const CurrentCodes::Entry entry{
             u"QD"_s, {{u"Landkreis Quellenau"_s, u"Bayern"_s, issuerState}}, CurrentCodes::Status::Issued, 0};
     PlateAnswer::Subject subject{
-            u"QD"_s, label, issuerState.isEmpty() ? nullptr : &entry, std::nullopt, townState};
+            u"QD"_s, label, issuerState.isEmpty() ? nullptr : &entry, std::nullopt};
     if (!town.isEmpty())
-        subject.town = Places::Point{town, 50.0, 9.0};
+        subject.town = Places::Point{town, 50.0, 9.0, townState};
     const auto onlyAB = [](QStringView code) { return code == u"AB"; };
     const PlateAnswer::Answer answer = PlateAnswer::answerFor(subject, onlyAB);
     QCOMPARE(answer.code, u"QD"_s);
     QCOMPARE(answer.place, place);
     QCOMPARE(PlateAnswer::originInWords(answer.origin), origin);
     QCOMPARE(answer.stateCodes, states);
-    QStringList marked;
-    for (const Places::Point& point : answer.places)
-        marked.append(point.name);
-    QCOMPARE(marked, marks);
+    QCOMPARE(markedPlaces(answer), marks);
     QCOMPARE(answer.nationwide, nationwide);
     if (label.contains(u"AB"_s))
         QVERIFY2(answer.note.html.contains(u"<a href=\"code:AB\">AB</a>"_s), qPrintable(answer.note.html));
