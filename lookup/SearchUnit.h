@@ -37,6 +37,10 @@ public Q_SLOTS:
     void ResultViewActivate(const QModelIndex& index);
     // A code of the note ("code:UM") selects that code's row.
     void NoteLabelLinkActivate(const QString& link);
+    // A state picked on the map lists its codes, as its name typed would.
+    void MapViewStateActivate(const QString& stateCode);
+    // The line under the map names the places it could only number.
+    void MapViewLegendChange(const QString& legend);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

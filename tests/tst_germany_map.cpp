@@ -51,8 +51,9 @@ PlateAnswer::Answer answerForCode(const QString& code)
     const int row = int(PlateRegister::codes().indexOf(code));
     const int today = CurrentCodes::indexOf(code);
     const auto known = [](QStringView) { return true; };
-    return PlateAnswer::answerFor(PlateAnswer::subjectOf(row, code, PlateRegister::place(row),
-                                          today < 0 ? nullptr : &CurrentCodes::entries()[today]),
+    return PlateAnswer::answerFor(
+            PlateAnswer::subjectOf(row, code, row < 0 ? QString() : PlateRegister::places()[row],
+                    today < 0 ? nullptr : &CurrentCodes::entries()[today]),
             known);
 }
 

@@ -62,8 +62,8 @@ Answer answerFor(const Subject& subject, const std::function<bool(QStringView)>&
             answer.stateCodes.append(stateCode);
     };
     bool federal = false;
-    if (inRegister)
-        mark(subject.town, subject.town ? subject.town->stateCode : QString());
+    if (inRegister && subject.town)
+        mark(subject.town, subject.town->stateCode);
     if (today) {
         for (const CurrentCodes::Issuer& issuer : today->issuers) {
             federal = federal || issuer.stateCode == u"DE";
