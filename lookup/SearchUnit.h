@@ -6,13 +6,12 @@
 
 #include <memory>
 
-class GermanyMap;
-class QFrame;
-class QLabel;
-class QLineEdit;
 class QModelIndex;
-class QTreeView;
 class SearchResultModel;
+
+namespace Ui {
+class TSearchForm;
+}
 
 // The search window: every register row that matches a code, any word of a
 // label or of what the code means today, an umlaut-free spelling or a whole
@@ -29,21 +28,6 @@ public:
     explicit TSearchForm(QWidget* owner = nullptr);
     ~TSearchForm() override;
 
-    QLabel* SearchLabel;
-    QLineEdit* SearchEdit;
-    QLabel* HintLabel;
-    QTreeView* ResultView;
-    QLabel* DetailsLabel;
-    QLabel* StandLabel;
-    QFrame* AnswerPane;
-    QLabel* CodeLabel;
-    QLabel* PlaceLabel;
-    QLabel* NoteLabel;
-    QLabel* TodayLabel;
-    QLabel* OriginLabel;
-    GermanyMap* MapView;
-    QLabel* MapCaption;
-
 Q_SIGNALS:
     // The user chose register row `row` (Enter or a double-click).
     void rowChosen(int row);
@@ -53,6 +37,10 @@ public Q_SLOTS:
     void ResultViewActivate(const QModelIndex& index);
     // A code of the note ("code:UM") selects that code's row.
     void NoteLabelLinkActivate(const QString& link);
+    // A state picked on the map lists its codes, as its name typed would.
+    void MapViewStateActivate(const QString& stateCode);
+    // The line under the map names the places it could only number.
+    void MapViewLegendChange(const QString& legend);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -64,8 +52,13 @@ private:
     // The pane follows the current result.
     void showAnswer(const QModelIndex& current);
 
+    const std::unique_ptr<Ui::TSearchForm> ui;
     SearchResultModel* m_results;
 };
 
 // Empty until the search window is first used, and again once it is destroyed.
 extern QPointer<TSearchForm> SearchForm;
+
+// The search window, which the application object makes on the first call: what the start-up sequence hands
+// the main window as its search window's source.
+TSearchForm* createSearchForm();
