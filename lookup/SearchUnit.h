@@ -8,6 +8,7 @@
 
 class QModelIndex;
 class SearchResultModel;
+class TBingoForm;
 
 namespace Ui {
 class TSearchForm;
@@ -37,6 +38,8 @@ public Q_SLOTS:
     void ResultViewActivate(const QModelIndex& index);
     // A code of the note ("code:UM") selects that code's row.
     void NoteLabelLinkActivate(const QString& link);
+    // "Kennzeichen-Bingo ...": the bingo dialog, made on first use and kept with this window.
+    void BingoActionExecute();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -50,6 +53,7 @@ private:
 
     const std::unique_ptr<Ui::TSearchForm> ui;
     SearchResultModel* m_results;
+    TBingoForm* m_bingo = nullptr;
 };
 
 // Empty until the search window is first used, and again once it is destroyed.
