@@ -1,4 +1,5 @@
 #include "MainUnit.h"
+#include "QuizUnit.h"
 #include "SearchUnit.h"
 #include "infobox_unit.h"
 #include "tapplication.h"
@@ -19,9 +20,10 @@ int main(int argc, char* argv[])
     Application->setTitle(QStringLiteral("Tafelweiser"));
     Application->CreateForm(Form1);
     Application->CreateForm(AboutBox);
-    // The main window shows the info box and, made on first use, the search window.
+    // The main window shows the info box and, made on first use, the search window and the quiz.
     Form1->setInfoBox(AboutBox);
     Form1->setSearchWindowSource(createSearchForm);
+    Form1->setQuizWindowSource(createQuizForm);
     Application->Run();
     return 0;
 }

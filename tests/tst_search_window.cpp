@@ -1,4 +1,5 @@
 #include "MainUnit.h"
+#include "QuizUnit.h"
 #include "SearchUnit.h"
 #include "current_codes.h"
 #include "germany_map.h"
@@ -130,11 +131,16 @@ void TestSearchWindow::contextMenuOffersTheSearch()
 {
     QCOMPARE(Form1->contextMenuPolicy(), Qt::ActionsContextMenu);
     const QList<QAction*> actions = Form1->actions();
-    QCOMPARE(actions.size(), 1);
+    QCOMPARE(actions.size(), 2);
     QCOMPARE(actions.front()->text(), u"Suchen ..."_s);
     QCOMPARE(actions.front()->shortcut(), QKeySequence(Qt::Key_F3));
     actions.front()->trigger();
     QVERIFY(SearchForm && SearchForm->isVisible());
+    // Beside the search, the quiz.
+    QCOMPARE(actions.back()->text(), u"Quiz ..."_s);
+    actions.back()->trigger();
+    QVERIFY(QuizForm && QuizForm->isVisible());
+    QuizForm->hide();
 }
 
 void TestSearchWindow::resultGoesToBothBoxesWithoutChangeEvents_data()
