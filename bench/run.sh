@@ -62,8 +62,8 @@ if grep -q '"true"\|,true,' "$scratch/keys.csv"; then
     exit 1
 fi
 
-# The fuzz run's throughput: a fixed seed and a fresh work corpus from the committed seeds, so that each run
-# does the same work.
+# The fuzz run's throughput: a fixed seed and a fresh work corpus from the committed seeds, so that runs
+# compare; the operations per sequence still vary from run to run.
 fuzz_row=""
 if [ -x "$fuzzer" ]; then
     fuzz_sequences=2000
