@@ -8,6 +8,7 @@
 
 class QModelIndex;
 class SearchResultModel;
+class TBingoForm;
 
 namespace Ui {
 class TSearchForm;
@@ -41,6 +42,8 @@ public Q_SLOTS:
     void MapViewStateActivate(const QString& stateCode);
     // The line under the map names the places it could only number.
     void MapViewLegendChange(const QString& legend);
+    // "Kennzeichen-Bingo ...": the bingo dialog, made on first use and kept with this window.
+    void BingoActionExecute();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -54,6 +57,7 @@ private:
 
     const std::unique_ptr<Ui::TSearchForm> ui;
     SearchResultModel* m_results;
+    TBingoForm* m_bingo = nullptr;
 };
 
 // Empty until the search window is first used, and again once it is destroyed.
