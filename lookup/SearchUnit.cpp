@@ -108,7 +108,7 @@ void TSearchForm::showAnswer(const QModelIndex& current)
     if (!hit)
         return;
     const PlateAnswer::Subject subject =
-            PlateAnswer::subjectOf(hit->row, hit->code, hit->label, hit->today ? &*hit->today : nullptr);
+            PlateAnswer::subjectOf(hit->row, hit->code.toString(), hit->label.toString(), hit->today);
     const PlateAnswer::Answer answer =
             PlateAnswer::answerFor(subject, [this](QStringView code) { return m_results->knows(code); });
     ui->CodeLabel->setText(answer.code);

@@ -120,9 +120,9 @@ QString SearchResultModel::text(const PlateSearch::Hit& hit, int column)
 {
     switch (column) {
     case CodeColumn:
-        return hit.code;
+        return hit.code.toString();
     case PlaceColumn:
-        return hit.row < 0 ? QStringLiteral("nur heute") : hit.label.trimmed();
+        return hit.row < 0 ? QStringLiteral("nur heute") : hit.label.trimmed().toString();
     case TodayColumn:
         return hit.today ? CurrentCodes::meaningText(*hit.today) : QString();
     case ReadingColumn:

@@ -209,13 +209,12 @@ bool Index::knows(QStringView code) const
 Hit Index::registerHit(int row, MatchKind kind, const QString& reading) const
 {
     const int today = m_todayOfRow[row];
-    return {row, kind, reading, m_codes[row], m_places[row],
-            today < 0 ? std::nullopt : std::make_optional(m_today[today])};
+    return {row, kind, reading, m_codes[row], m_places[row], today < 0 ? nullptr : &m_today.at(today)};
 }
 
 Hit Index::todayOnlyHit(const TodayOnly& only, MatchKind kind, const QString& reading) const
 {
-    return {-1, kind, reading, only.code, {}, m_today[only.entry]};
+    return {-1, kind, reading, only.code, {}, &m_today.at(only.entry)};
 }
 
 QList<Hit> Index::plateReadings(QStringView query) const
