@@ -202,7 +202,17 @@ void GermanyMap::setSubject(
         const QStringList& stateCodes, const QList<Places::Point>& places, bool nationwide)
 {
     m_stateCodes = stateCodes;
-    m_places = places;
+    m_places.clear();
+    for (const Places::Point& place : places) {
+        // One town under two names (the register's "Altenkirchen", today's "Altenkirchen Westerwald") is one
+        // dot, with the name it first comes with.
+        const bool again = std::any_of(m_places.cbegin(), m_places.cend(), [&](const Places::Point& known) {
+            return std::abs(known.latitude - place.latitude) < 0.005 &&
+                   std::abs(known.longitude - place.longitude) < 0.008;
+        });
+        if (!again)
+            m_places.append(place);
+    }
     m_nationwide = nationwide;
     arrangeLabels();
     updateDescription(hasFocus());
