@@ -383,8 +383,6 @@ void GermanyMap::paintEvent(QPaintEvent*)
     // After a change of size the layers drawn for the old one stand in, stretched, until the sharp ones are
     // drawn: a row whose words take a line more or less must not wait for the whole map to be drawn again.
     const QTransform stretch = m_layerTransform.inverted() * planeToWidget();
-    if (!stretch.isIdentity() && !m_refine.isActive())
-        m_refine.start();
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setTransform(stretch);
@@ -585,6 +583,8 @@ void GermanyMap::mouseReleaseEvent(QMouseEvent* event)
 
 void GermanyMap::resizeEvent(QResizeEvent* event)
 {
+    if (!m_land.isNull())
+        m_refine.start(); // again from the start: the size may not have settled yet
     arrangeLabels();
     QWidget::resizeEvent(event);
 }
