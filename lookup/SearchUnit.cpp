@@ -1,5 +1,6 @@
 #include "SearchUnit.h"
 
+#include "BingoUnit.h"
 #include "current_codes.h"
 #include "current_codes_text.h"
 #include "germany_map.h"
@@ -8,6 +9,7 @@
 #include "plate_register.h"
 #include "plate_search.h"
 #include "search_result_model.h"
+#include "tapplication.h"
 #include "ui_SearchUnit.h"
 
 #include <QHeaderView>
@@ -16,6 +18,13 @@
 #include <QLabel>
 
 QPointer<TSearchForm> SearchForm;
+
+TSearchForm* createSearchForm()
+{
+    if (!SearchForm)
+        Application->CreateForm(SearchForm);
+    return SearchForm;
+}
 
 TSearchForm::TSearchForm(QWidget* owner)
     : TForm(owner)
@@ -132,8 +141,7 @@ void TSearchForm::ResultViewActivate(const QModelIndex& index)
         return;
     if (hit->row < 0) {
         // The main window's boxes hold the register only, so a code of today's list alone is described here.
-        showDetails(CurrentCodes::detailsText(*hit->today) +
-                    QStringLiteral(" Nur in der heutigen Liste, nicht im Register."));
+        showDetails(CurrentCodes::detailsText(*hit->today) + u' ' + CurrentCodes::todayOnlyText() + u'.');
         return;
     }
     showDetails({});
@@ -152,6 +160,17 @@ void TSearchForm::showEvent(QShowEvent* event)
     TForm::showEvent(event);
     ui->SearchEdit->setFocus(Qt::ShortcutFocusReason);
     ui->SearchEdit->selectAll();
+}
+
+void TSearchForm::BingoActionExecute()
+{
+    if (!m_bingo) {
+        m_bingo = new TBingoForm(this);
+        m_bingo->completeCreation();
+    }
+    m_bingo->show();
+    m_bingo->raise();
+    m_bingo->activateWindow();
 }
 
 void TSearchForm::keyPressEvent(QKeyEvent* event)

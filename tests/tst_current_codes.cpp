@@ -451,14 +451,14 @@ void TestCurrentCodes::textsNameEveryIssuerWithItsState_data()
     QTest::addRow("two states") << Entry{u"BK"_s, {borde, remsMurr}, Status::Issued, 0}
                                 << u"Landkreis Börde (Sachsen-Anhalt); Rems-Murr-Kreis (Baden-Württemberg)"_s
                                 << u"BK: Landkreis Börde, Sachsen-Anhalt (DE-ST); Rems-Murr-Kreis, "
-                                   "Baden-Württemberg (DE-BW), ausgegeben."_s;
+                                   "Baden-Württemberg (DE-BW), wird ausgegeben."_s;
     QTest::addRow("back again")
             << Entry{u"OK"_s, {borde}, Status::Issued, 2012}
-            << u"Landkreis Börde (Sachsen-Anhalt), wieder seit 2012"_s
+            << u"Landkreis Börde (Sachsen-Anhalt), wieder ausgegeben seit 2012"_s
             << u"OK: Landkreis Börde, Sachsen-Anhalt (DE-ST), wieder ausgegeben seit 2012."_s;
     QTest::addRow("expiring")
             << Entry{u"WN"_s, {remsMurr}, Status::Valid, 0}
-            << u"nicht mehr ausgegeben; Gebiet heute: Rems-Murr-Kreis (Baden-Württemberg)"_s
+            << u"nicht mehr ausgegeben, aber gültig; Gebiet heute: Rems-Murr-Kreis (Baden-Württemberg)"_s
             << u"WN: Rems-Murr-Kreis, Baden-Württemberg (DE-BW), nicht mehr ausgegeben, aber "
                "gültig."_s;
     QTest::addRow("gone, no area named") << Entry{u"DB"_s, {}, Status::Invalid, 0} << u"nicht mehr gültig"_s

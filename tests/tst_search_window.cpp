@@ -276,11 +276,12 @@ void TestSearchWindow::todayOnlyRowNeverReachesTheBoxes_data()
     QTest::addColumn<QString>("details");
     QTest::addRow("Enter")
             << u"ERZ"_s << false
-            << u"ERZ: Erzgebirgskreis, Sachsen (DE-SN), ausgegeben. Nur in der heutigen Liste, nicht im Register."_s;
-    QTest::addRow("double-click") << u"LRO"_s << true
-                                  << u"LRO: Landkreis Rostock, Mecklenburg-Vorpommern (DE-MV), ausgegeben. "
-                                     u"Nur in der heutigen Liste, "
-                                     "nicht im Register."_s;
+            << u"ERZ: Erzgebirgskreis, Sachsen (DE-SN), wird ausgegeben. Nur in der heutigen Liste, nicht im Register."_s;
+    QTest::addRow("double-click")
+            << u"LRO"_s << true
+            << u"LRO: Landkreis Rostock, Mecklenburg-Vorpommern (DE-MV), wird ausgegeben. "
+               u"Nur in der heutigen Liste, "
+               "nicht im Register."_s;
 }
 
 void TestSearchWindow::todayOnlyRowNeverReachesTheBoxes()

@@ -1,5 +1,7 @@
 #include "plate_answer.h"
 
+#include "current_codes_text.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -42,7 +44,7 @@ Answer answerFor(const Subject& subject, const std::function<bool(QStringView)>&
         if (!read.seatName.isEmpty())
             candidates.append(read.seatName);
     } else {
-        answer.place = QStringLiteral("Nur in der heutigen Liste, nicht im Register");
+        answer.place = CurrentCodes::todayOnlyText();
     }
     // A code only today's list holds is made of its issuer's name ("Erzgebirgskreis").
     if (today && !inRegister) {
