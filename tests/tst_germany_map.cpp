@@ -537,6 +537,11 @@ void TestGermanyMap::keyboardPicksAndIsHeard()
     QTRY_VERIFY(!map.hasFocus());
     QVERIFY(rendered(map) != focused);
     QCOMPARE(map.accessibleDescription(), u"Dresden in Sachsen"_s);
+    // Back on the map after the subject changed, the keys start on the new code's state.
+    map.setSubject({u"DE-BY"_s}, {}, false);
+    map.setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(map.hasFocus());
+    QCOMPARE(map.currentState(), u"DE-BY"_s);
 }
 
 void TestGermanyMap::labelsKeepClearOfEachOtherDotsAndFrame_data()

@@ -150,12 +150,14 @@ QColor mix(const QColor& from, const QColor& to, double share)
             float(from.blueF() + (to.blueF() - from.blueF()) * share));
 }
 
+// The dots' numbers: a fifth smaller than the names, bold to stay legible.
 QFont numberFont(const QFont& font)
 {
     QFont small = font;
-    small.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() * 0.8 : 7);
     if (font.pixelSize() > 0)
         small.setPixelSize(std::max(7, font.pixelSize() * 4 / 5));
+    else
+        small.setPointSizeF(font.pointSizeF() * 0.8);
     small.setBold(true);
     return small;
 }
@@ -205,7 +207,7 @@ void GermanyMap::setSubject(
     m_places.clear();
     for (const Places::Point& place : places) {
         // One town under two names (the register's "Altenkirchen", today's "Altenkirchen Westerwald") is one
-        // dot, with the name it first comes with.
+        // dot, with the name it first comes with; "the same point" is within half a kilometre.
         const bool again = std::any_of(m_places.cbegin(), m_places.cend(), [&](const Places::Point& known) {
             return std::abs(known.latitude - place.latitude) < 0.005 &&
                    std::abs(known.longitude - place.longitude) < 0.008;
@@ -214,6 +216,9 @@ void GermanyMap::setSubject(
             m_places.append(place);
     }
     m_nationwide = nationwide;
+    // Away from the map, the keys' state goes with the subject: the next visit starts on the code's state.
+    if (!hasFocus())
+        m_current = -1;
     arrangeLabels();
     updateDescription(hasFocus());
     update();
