@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -503,12 +504,16 @@ void TestGermanyMap::arrowsReachEveryState()
 
 void TestGermanyMap::keyboardPicksAndIsHeard()
 {
-    GermanyMap map;
-    map.resize(300, 420);
+    // The map beside a field the focus can leave it for, as in a window.
+    QWidget window;
+    QLineEdit field(&window);
+    field.setGeometry(0, 0, 300, 24);
+    GermanyMap map(&window);
+    map.setGeometry(0, 30, 300, 420);
     map.setSubject({u"DE-SN"_s}, {{u"Dresden"_s, 51.05, 13.74, u"DE-SN"_s}}, false);
     QCOMPARE(map.accessibleDescription(), u"Dresden in Sachsen"_s);
-    map.show();
-    QVERIFY(QTest::qWaitForWindowActive(&map));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     QCOMPARE(map.focusPolicy(), Qt::StrongFocus);
 
     // The keys start on the code's own state, and a screen reader hears which state that is.
@@ -533,8 +538,8 @@ void TestGermanyMap::keyboardPicksAndIsHeard()
 
     map.setCurrentState(u"DE-SN"_s);
     QCOMPARE(rendered(map), focused);
-    map.clearFocus();
-    QTRY_VERIFY(!map.hasFocus());
+    field.setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(field.hasFocus());
     QVERIFY(rendered(map) != focused);
     QCOMPARE(map.accessibleDescription(), u"Dresden in Sachsen"_s);
     // Back on the map after the subject changed, the keys start on the new code's state.
