@@ -4,10 +4,12 @@
 #include "current_codes.h"
 #include "current_codes_text.h"
 #include "germany_map.h"
+#include "map_geometry.h"
 #include "plate_answer.h"
 #include "plate_register.h"
 #include "plate_search.h"
 #include "search_result_model.h"
+#include "tapplication.h"
 #include "ui_SearchUnit.h"
 
 #include <QHeaderView>
@@ -17,13 +19,23 @@
 
 QPointer<TSearchForm> SearchForm;
 
+TSearchForm* createSearchForm()
+{
+    if (!SearchForm)
+        Application->CreateForm(SearchForm);
+    return SearchForm;
+}
+
 TSearchForm::TSearchForm(QWidget* owner)
     : TForm(owner)
     , ui(std::make_unique<Ui::TSearchForm>())
-    , m_results(new SearchResultModel(this))
+    , m_results(new SearchResultModel(
+              PlateSearch::Index(PlateRegister::codes(), PlateRegister::places(), CurrentCodes::entries()),
+              this))
 {
     ui->setupUi(this);
     ui->StandLabel->setText(CurrentCodes::standText(CurrentCodes::stand()));
+    MapViewLegendChange(ui->MapView->legend());
 
     ui->ResultView->setModel(m_results);
     connect(ui->ResultView->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -76,7 +88,7 @@ void TSearchForm::SearchEditChange(const QString& text)
 void TSearchForm::NoteLabelLinkActivate(const QString& link)
 {
     const QString code = link.mid(link.indexOf(u':') + 1);
-    const int row = m_results->resultRowOf(int(PlateRegister::codes().indexOf(code)), code);
+    const int row = m_results->resultRowOf(code);
     if (row >= 0) {
         ui->ResultView->setCurrentIndex(m_results->index(row, 0));
         ui->ResultView->scrollTo(ui->ResultView->currentIndex());
@@ -84,7 +96,7 @@ void TSearchForm::NoteLabelLinkActivate(const QString& link)
     }
     // A code the results lack: a search for it lists it among the first.
     ui->SearchEdit->setText(code);
-    const int found = m_results->resultRowOf(int(PlateRegister::codes().indexOf(code)), code);
+    const int found = m_results->resultRowOf(code);
     if (found >= 0)
         ui->ResultView->setCurrentIndex(m_results->index(found, 0));
 }
@@ -95,11 +107,10 @@ void TSearchForm::showAnswer(const QModelIndex& current)
     ui->AnswerPane->setVisible(hit);
     if (!hit)
         return;
-    const CurrentCodes::Entry* today = hit->today < 0 ? nullptr : &CurrentCodes::entries()[hit->today];
-    const auto known = [](QStringView code) {
-        return PlateRegister::codes().contains(code) || CurrentCodes::indexOf(code) >= 0;
-    };
-    const PlateAnswer::Answer answer = PlateAnswer::answerFor(hit->row, today, known);
+    const PlateAnswer::Subject subject =
+            PlateAnswer::subjectOf(hit->row, hit->code, hit->label, hit->today ? &*hit->today : nullptr);
+    const PlateAnswer::Answer answer =
+            PlateAnswer::answerFor(subject, [this](QStringView code) { return m_results->knows(code); });
     ui->CodeLabel->setText(answer.code);
     ui->PlaceLabel->setText(answer.place);
     ui->NoteLabel->setText(answer.note.html);
@@ -109,10 +120,18 @@ void TSearchForm::showAnswer(const QModelIndex& current)
     // Underlining is lost on the ear: the description names the letters.
     ui->OriginLabel->setAccessibleDescription(PlateAnswer::originInWords(answer.origin));
     ui->OriginLabel->setVisible(!answer.origin.positions.isEmpty());
-    QList<GermanyMap::Mark> marks;
-    for (const Places::Point& place : answer.places)
-        marks.append({place.name, place.latitude, place.longitude});
-    ui->MapView->setSubject(answer.stateCodes, marks, answer.nationwide);
+    ui->MapView->setSubject(answer.stateCodes, answer.places, answer.nationwide);
+}
+
+void TSearchForm::MapViewStateActivate(const QString& stateCode)
+{
+    ui->SearchEdit->setText(MapGeometry::stateName(stateCode));
+}
+
+void TSearchForm::MapViewLegendChange(const QString& legend)
+{
+    ui->MapLegend->setText(legend);
+    ui->MapLegend->setVisible(!legend.isEmpty());
 }
 
 void TSearchForm::ResultViewActivate(const QModelIndex& index)
@@ -122,8 +141,7 @@ void TSearchForm::ResultViewActivate(const QModelIndex& index)
         return;
     if (hit->row < 0) {
         // The main window's boxes hold the register only, so a code of today's list alone is described here.
-        showDetails(CurrentCodes::detailsText(CurrentCodes::entries()[hit->today]) +
-                    QStringLiteral(" Nur in der heutigen Liste, nicht im Register."));
+        showDetails(CurrentCodes::detailsText(*hit->today) + u' ' + CurrentCodes::todayOnlyText() + u'.');
         return;
     }
     showDetails({});

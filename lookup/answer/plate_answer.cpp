@@ -1,20 +1,36 @@
 #include "plate_answer.h"
 
-#include "plate_register.h"
+#include "current_codes_text.h"
 
 #include <algorithm>
 #include <optional>
 
 namespace PlateAnswer {
 
-Answer answerFor(
-        int registerRow, const CurrentCodes::Entry* today, const std::function<bool(QStringView)>& linkable)
+Subject subjectOf(
+        int registerRow, const QString& code, const QString& label, const CurrentCodes::Entry* today)
 {
+    Subject subject{code, registerRow >= 0 ? label : QString(), today, std::nullopt};
+    if (registerRow < 0)
+        return subject;
+    for (const Places::Entry& entry : Places::entries()) {
+        if (entry.kind == Places::Kind::Register && entry.row == registerRow) {
+            subject.town = entry.point;
+            break;
+        }
+    }
+    return subject;
+}
+
+Answer answerFor(const Subject& subject, const std::function<bool(QStringView)>& linkable)
+{
+    const CurrentCodes::Entry* today = subject.today;
+    const bool inRegister = !subject.label.isEmpty();
     Answer answer;
+    answer.code = subject.code;
     QStringList candidates;
-    if (registerRow >= 0) {
-        answer.code = PlateRegister::code(registerRow);
-        const QString label = PlateRegister::place(registerRow);
+    if (inRegister) {
+        const QString& label = subject.label;
         const QString whole = wholeLabel(answer.code, label);
         const Label read = parseLabel(whole.isEmpty() ? label : whole);
         answer.place = placeInWords(read);
@@ -27,12 +43,11 @@ Answer answerFor(
         candidates = {read.name};
         if (!read.seatName.isEmpty())
             candidates.append(read.seatName);
-    } else if (today) {
-        answer.code = today->code;
-        answer.place = QStringLiteral("Nur in der heutigen Liste, nicht im Register");
+    } else {
+        answer.place = CurrentCodes::todayOnlyText();
     }
     // A code only today's list holds is made of its issuer's name ("Erzgebirgskreis").
-    if (today && registerRow < 0) {
+    if (today && !inRegister) {
         for (const CurrentCodes::Issuer& issuer : today->issuers)
             candidates.append(issuer.name);
     }
@@ -47,14 +62,8 @@ Answer answerFor(
             answer.stateCodes.append(stateCode);
     };
     bool federal = false;
-    if (registerRow >= 0) {
-        for (const Places::Entry& entry : Places::entries()) {
-            if (entry.kind == Places::Kind::Register && entry.row == registerRow) {
-                mark(entry.point, entry.stateCode);
-                break;
-            }
-        }
-    }
+    if (inRegister && subject.town)
+        mark(subject.town, subject.town->stateCode);
     if (today) {
         for (const CurrentCodes::Issuer& issuer : today->issuers) {
             federal = federal || issuer.stateCode == u"DE";
@@ -63,8 +72,7 @@ Answer answerFor(
         }
     }
     // Nowhere in particular: a federal body, a special code, a code whose place no list names.
-    answer.nationwide =
-            answer.places.isEmpty() && answer.stateCodes.isEmpty() && (federal || registerRow >= 0);
+    answer.nationwide = answer.places.isEmpty() && answer.stateCodes.isEmpty() && (federal || inRegister);
     return answer;
 }
 

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // The answer pane's words: a register label read out in plain German (label_notation.h), which
 // letters of a name a code is made of (letter_origin.h), and what a code means today (today_words.h),
@@ -19,8 +20,24 @@
 // display.
 namespace PlateAnswer {
 
-// Everything the pane says about one result: a register row (-1 for a code only today's list holds) and
-// the code's entry in today's list (nullptr where the list lacks it).
+// What one result stands for, as the pane is handed it.
+struct Subject {
+    QString code;
+    // The register's label; empty for a code only today's list holds.
+    QString label;
+    // The code's entry in today's list; nullptr where the list lacks it.
+    const CurrentCodes::Entry* today = nullptr;
+    // The town the register's label names, with the state it lies in; none for a code only today's list
+    // holds and for a row without a point.
+    std::optional<Places::Point> town;
+};
+
+// A subject from register row `registerRow` (-1 for a code only today's list holds), with its town from
+// the places' list.
+Subject subjectOf(
+        int registerRow, const QString& code, const QString& label, const CurrentCodes::Entry* today);
+
+// Everything the pane says about one result.
 struct Answer {
     QString code;
     QString place;
@@ -33,7 +50,6 @@ struct Answer {
     QList<Places::Point> places;
     bool nationwide = false;
 };
-Answer answerFor(
-        int registerRow, const CurrentCodes::Entry* today, const std::function<bool(QStringView)>& linkable);
+Answer answerFor(const Subject& subject, const std::function<bool(QStringView)>& linkable);
 
 } // namespace PlateAnswer
