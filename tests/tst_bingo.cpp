@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -242,6 +244,7 @@ private Q_SLOTS:
     void everyControlIsNamed();
     void savingIntoAnUnwritableFolderSaysSoAndGoesOn();
     void anExistingNameIsAskedAbout();
+    void previewShowsThePages();
     void searchWindowOwnsTheDialog();
 
 private:
@@ -620,6 +623,29 @@ void TestBingo::anExistingNameIsAskedAbout()
     QFile file(existing);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("alt"));
+}
+
+void TestBingo::previewShowsThePages()
+{
+    TBingoForm form;
+    form.completeCreation();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    chooseAround(form, u"Kassel"_s, 100);
+    child<QSpinBox>(form, "CountSpin")->setValue(5);
+
+    int pages = -1;
+    whenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog* preview) {
+        auto* pagesView = preview->findChild<QPrintPreviewWidget*>();
+        QTRY_VERIFY(pagesView && pagesView->pageCount() > 0);
+        pages = pagesView->pageCount();
+        preview->reject();
+    });
+    child<QPushButton>(form, "PreviewButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(pages >= 0, 60000);
+    // Five 5x5 cards, two to a page.
+    QCOMPARE(pages, 3);
+    QVERIFY(form.isVisible());
 }
 
 void TestBingo::searchWindowOwnsTheDialog()
