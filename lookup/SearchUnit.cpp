@@ -24,7 +24,7 @@ TSearchForm::TSearchForm(QWidget* owner)
               this))
 {
     ui->setupUi(this);
-    ui->StandLabel->setText(CurrentCodes::standText(CurrentCodes::stand()));
+    ui->StandLabel->setText(CurrentCodes::standText(CurrentCodes::checked(), CurrentCodes::stand()));
 
     ui->ResultView->setModel(m_results);
     connect(ui->ResultView->selectionModel(), &QItemSelectionModel::currentChanged, this,

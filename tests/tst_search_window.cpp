@@ -335,9 +335,13 @@ void TestSearchWindow::standShownUnderTheResults()
     QVERIFY2(line.size() == 30 && line.startsWith(u"\"stand\",\""_s), qPrintable(line));
     const QStringList months = {u"Januar"_s, u"Februar"_s, u"März"_s, u"April"_s, u"Mai"_s, u"Juni"_s,
             u"Juli"_s, u"August"_s, u"September"_s, u"Oktober"_s, u"November"_s, u"Dezember"_s};
-    const int month = line.sliced(14, 2).toInt();
-    QVERIFY(month >= 1 && month <= 12);
-    const QString expected = u"Stand: "_s + months[month - 1] + u' ' + line.sliced(9, 4);
+    const int changeMonth = line.sliced(14, 2).toInt();
+    const int checkMonth = line.sliced(24, 2).toInt();
+    QVERIFY(changeMonth >= 1 && changeMonth <= 12 && checkMonth >= 1 && checkMonth <= 12);
+    // "Stand" is the day of the check; the month of the newest change follows.
+    const QString expected = u"Stand: %1. %2 %3, zuletzt geändert im %4 %5"_s.arg(line.sliced(27, 2).toInt())
+                                     .arg(months[checkMonth - 1], line.sliced(19, 4), months[changeMonth - 1],
+                                             line.sliced(9, 4));
 
     openSearch();
     QLabel* stand = StandLabel(SearchForm);
@@ -350,6 +354,10 @@ void TestSearchWindow::standShownUnderTheResults()
     QVERIFY(DetailsLabel(SearchForm)->isVisible());
     QVERIFY(stand->isVisible());
     QCOMPARE(stand->text(), expected);
+    // Once on the screen: the pane's words on today say nothing of the list's date.
+    QVERIFY(TodayLabel(SearchForm)->isVisible());
+    QVERIFY2(
+            !TodayLabel(SearchForm)->text().contains(u"Stand"_s), qPrintable(TodayLabel(SearchForm)->text()));
 }
 
 void TestSearchWindow::paneFollowsTheCurrentRow()

@@ -25,7 +25,7 @@ Text todayInWords(const CurrentCodes::Entry* today)
         }
         QStringList issuers;
         for (const CurrentCodes::Issuer& issuer : today->issuers)
-            issuers.append(QStringLiteral("%1 (%2)").arg(issuer.name, issuer.state));
+            issuers.append(CurrentCodes::issuerText(issuer));
         if (issuers.isEmpty()) {
             lines.append(status);
         } else if (today->status == CurrentCodes::Status::Issued) {
@@ -40,7 +40,6 @@ Text todayInWords(const CurrentCodes::Entry* today)
                     QStringLiteral("%1; Gebiet heute: %2").arg(status, issuers.join(QStringLiteral(", "))));
         }
     }
-    lines.append(CurrentCodes::standText(CurrentCodes::stand()));
     const QString plain = lines.join(u'\n');
     return {plain.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")), plain};
 }
