@@ -9,10 +9,12 @@
 #include "search_result_model.h"
 #include "ui_SearchUnit.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QToolButton>
 
 QPointer<TSearchForm> SearchForm;
 
@@ -42,6 +44,11 @@ TSearchForm::TSearchForm(QWidget* owner)
         header->setSortIndicator(column, order);
         m_results->sort(column, order);
     });
+    // The field's clear button is Qt's own, beyond the window's definition; it gets a name to be heard by.
+    if (auto* clear = ui->SearchEdit->findChild<QToolButton*>()) {
+        clear->setAccessibleName(QStringLiteral("Suchfeld leeren"));
+        clear->setToolTip(clear->accessibleName());
+    }
     // The arrow and page keys in the field move through the results.
     ui->SearchEdit->installEventFilter(this);
     // Tab into the note goes on to its first link.
@@ -67,6 +74,11 @@ void TSearchForm::SearchEditChange(const QString& text)
     else
         ui->HintLabel->setText(
                 count == 1 ? QStringLiteral("1 Treffer") : QStringLiteral("%1 Treffer").arg(count));
+    // Heard while typing: the line is the field's description, which a screen reader reads out when it
+    // changes, and the label tells that its name (its text) changed.
+    ui->SearchEdit->setAccessibleDescription(ui->HintLabel->text());
+    QAccessibleEvent countChanged(ui->HintLabel, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&countChanged);
     // The first result is the answer until the user moves on; no result, no answer.
     if (count > 0)
         ui->ResultView->setCurrentIndex(m_results->index(0, 0));
@@ -105,9 +117,10 @@ void TSearchForm::showAnswer(const QModelIndex& current)
     ui->NoteLabel->setText(answer.note.html);
     ui->NoteLabel->setVisible(!answer.note.html.isEmpty());
     ui->TodayLabel->setText(answer.today.plain);
-    ui->OriginLabel->setText(PlateAnswer::underlined(answer.origin));
-    // Underlining is lost on the ear: the description names the letters.
-    ui->OriginLabel->setAccessibleDescription(PlateAnswer::originInWords(answer.origin));
+    // Underlining is lost on the ear: the name says the letters in words.
+    const PlateAnswer::Text origin = PlateAnswer::originText(answer.origin);
+    ui->OriginLabel->setText(origin.html);
+    ui->OriginLabel->setAccessibleName(origin.plain);
     ui->OriginLabel->setVisible(!answer.origin.positions.isEmpty());
     QList<GermanyMap::Mark> marks;
     for (const Places::Point& place : answer.places)
