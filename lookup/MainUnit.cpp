@@ -1,9 +1,7 @@
 #include "MainUnit.h"
 
 #include "SearchUnit.h"
-#include "infobox_unit.h"
 #include "plate_register.h"
-#include "tapplication.h"
 #include "tcombobox.h"
 #include "ui_MainUnit.h"
 
@@ -51,18 +49,22 @@ void TForm1::OrtCBChange(QObject*)
 void TForm1::BitBtn2Click(QObject*)
 {
     // Shows the info box; one already open stays as it is, not even raised.
-    AboutBox->setVisible(true);
+    if (m_infoBox)
+        m_infoBox->setVisible(true);
 }
 
 void TForm1::SearchActionExecute()
 {
-    if (!SearchForm) {
-        Application->CreateForm(SearchForm);
-        connect(SearchForm, &TSearchForm::rowChosen, this, &TForm1::showRow);
+    if (!m_searchWindow && m_searchWindowSource) {
+        m_searchWindow = m_searchWindowSource();
+        if (m_searchWindow)
+            connect(m_searchWindow, &TSearchForm::rowChosen, this, &TForm1::showRow);
     }
-    SearchForm->show();
-    SearchForm->raise();
-    SearchForm->activateWindow();
+    if (!m_searchWindow)
+        return;
+    m_searchWindow->show();
+    m_searchWindow->raise();
+    m_searchWindow->activateWindow();
 }
 
 void TForm1::showRow(int row)

@@ -4,7 +4,10 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
+
+class TSearchForm;
 
 namespace Ui {
 class TForm1;
@@ -20,6 +23,14 @@ public:
     explicit TForm1(QWidget* owner = nullptr);
     ~TForm1() override;
 
+    // What the window shows but does not make, handed over by whoever makes the windows: the info box, and
+    // where the search window comes from on its first use (so that start-up does not pay for it).
+    void setInfoBox(TForm* box) { m_infoBox = box; }
+    void setSearchWindowSource(std::function<TSearchForm*()> source)
+    {
+        m_searchWindowSource = std::move(source);
+    }
+
 public Q_SLOTS:
     void FormCreate(QObject* Sender);
     void kennzeichenCBChange(QObject* Sender);
@@ -32,6 +43,9 @@ public Q_SLOTS:
 
 private:
     const std::unique_ptr<Ui::TForm1> ui;
+    QPointer<TForm> m_infoBox;
+    std::function<TSearchForm*()> m_searchWindowSource;
+    QPointer<TSearchForm> m_searchWindow;
 };
 
 // Empty before the start-up sequence creates the window and again once it is destroyed.

@@ -1,12 +1,15 @@
 #include "SearchUnit.h"
 
+#include "BingoUnit.h"
 #include "current_codes.h"
 #include "current_codes_text.h"
 #include "germany_map.h"
+#include "map_geometry.h"
 #include "plate_answer.h"
 #include "plate_register.h"
 #include "plate_search.h"
 #include "search_result_model.h"
+#include "tapplication.h"
 #include "ui_SearchUnit.h"
 
 #include <QAccessible>
@@ -18,6 +21,13 @@
 
 QPointer<TSearchForm> SearchForm;
 
+TSearchForm* createSearchForm()
+{
+    if (!SearchForm)
+        Application->CreateForm(SearchForm);
+    return SearchForm;
+}
+
 TSearchForm::TSearchForm(QWidget* owner)
     : TForm(owner)
     , ui(std::make_unique<Ui::TSearchForm>())
@@ -27,6 +37,7 @@ TSearchForm::TSearchForm(QWidget* owner)
 {
     ui->setupUi(this);
     ui->StandLabel->setText(CurrentCodes::standText(CurrentCodes::checked(), CurrentCodes::stand()));
+    MapViewLegendChange(ui->MapView->legend());
 
     ui->ResultView->setModel(m_results);
     connect(ui->ResultView->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -122,10 +133,18 @@ void TSearchForm::showAnswer(const QModelIndex& current)
     ui->OriginLabel->setText(origin.html);
     ui->OriginLabel->setAccessibleName(origin.plain);
     ui->OriginLabel->setVisible(!answer.origin.positions.isEmpty());
-    QList<GermanyMap::Mark> marks;
-    for (const Places::Point& place : answer.places)
-        marks.append({place.name, place.latitude, place.longitude});
-    ui->MapView->setSubject(answer.stateCodes, marks, answer.nationwide);
+    ui->MapView->setSubject(answer.stateCodes, answer.places, answer.nationwide);
+}
+
+void TSearchForm::MapViewStateActivate(const QString& stateCode)
+{
+    ui->SearchEdit->setText(MapGeometry::stateName(stateCode));
+}
+
+void TSearchForm::MapViewLegendChange(const QString& legend)
+{
+    ui->MapLegend->setText(legend);
+    ui->MapLegend->setVisible(!legend.isEmpty());
 }
 
 void TSearchForm::ResultViewActivate(const QModelIndex& index)
@@ -135,8 +154,7 @@ void TSearchForm::ResultViewActivate(const QModelIndex& index)
         return;
     if (hit->row < 0) {
         // The main window's boxes hold the register only, so a code of today's list alone is described here.
-        showDetails(CurrentCodes::detailsText(*hit->today) +
-                    QStringLiteral(" Nur in der heutigen Liste, nicht im Register."));
+        showDetails(CurrentCodes::detailsText(*hit->today) + u' ' + CurrentCodes::todayOnlyText() + u'.');
         return;
     }
     showDetails({});
@@ -155,6 +173,17 @@ void TSearchForm::showEvent(QShowEvent* event)
     TForm::showEvent(event);
     ui->SearchEdit->setFocus(Qt::ShortcutFocusReason);
     ui->SearchEdit->selectAll();
+}
+
+void TSearchForm::BingoActionExecute()
+{
+    if (!m_bingo) {
+        m_bingo = new TBingoForm(this);
+        m_bingo->completeCreation();
+    }
+    m_bingo->show();
+    m_bingo->raise();
+    m_bingo->activateWindow();
 }
 
 void TSearchForm::keyPressEvent(QKeyEvent* event)

@@ -8,6 +8,7 @@
 
 class QModelIndex;
 class SearchResultModel;
+class TBingoForm;
 
 namespace Ui {
 class TSearchForm;
@@ -37,6 +38,12 @@ public Q_SLOTS:
     void ResultViewActivate(const QModelIndex& index);
     // A code of the note ("code:UM") selects that code's row.
     void NoteLabelLinkActivate(const QString& link);
+    // A state picked on the map lists its codes, as its name typed would.
+    void MapViewStateActivate(const QString& stateCode);
+    // The line under the map names the places it could only number.
+    void MapViewLegendChange(const QString& legend);
+    // "Kennzeichen-Bingo ...": the bingo dialog, made on first use and kept with this window.
+    void BingoActionExecute();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -50,7 +57,12 @@ private:
 
     const std::unique_ptr<Ui::TSearchForm> ui;
     SearchResultModel* m_results;
+    TBingoForm* m_bingo = nullptr;
 };
 
 // Empty until the search window is first used, and again once it is destroyed.
 extern QPointer<TSearchForm> SearchForm;
+
+// The search window, which the application object makes on the first call: what the start-up sequence hands
+// the main window as its search window's source.
+TSearchForm* createSearchForm();

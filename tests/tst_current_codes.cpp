@@ -451,30 +451,30 @@ void TestCurrentCodes::textsNameEveryIssuerWithItsState_data()
     QTest::addRow("two states") << Entry{u"BK"_s, {borde, remsMurr}, Status::Issued, 0}
                                 << u"Landkreis Börde (Sachsen-Anhalt); Rems-Murr-Kreis (Baden-Württemberg)"_s
                                 << u"BK: Landkreis Börde, Sachsen-Anhalt (DE-ST); Rems-Murr-Kreis, "
-                                   "Baden-Württemberg (DE-BW), ausgegeben."_s;
+                                   "Baden-Württemberg (DE-BW), wird ausgegeben."_s;
     const Issuer hamburg{u"Freie und Hansestadt Hamburg"_s, u"Hamburg"_s, u"DE-HH"_s};
     const Issuer berlin{u"Berlin"_s, u"Berlin"_s, u"DE-BE"_s};
     const Issuer bremerhaven{u"Stadt Bremerhaven"_s, u"Bremen"_s, u"DE-HB"_s};
     const Issuer bremen{u"Stadt Bremen"_s, u"Bremen"_s, u"DE-HB"_s};
     QTest::addRow("a city that is a state stands alone")
             << Entry{u"HH"_s, {hamburg}, Status::Issued, 0} << u"Freie und Hansestadt Hamburg"_s
-            << u"HH: Freie und Hansestadt Hamburg (DE-HH), ausgegeben."_s;
+            << u"HH: Freie und Hansestadt Hamburg (DE-HH), wird ausgegeben."_s;
     QTest::addRow("Berlin too") << Entry{u"B"_s, {berlin}, Status::Issued, 0} << u"Berlin"_s
-                                << u"B: Berlin (DE-BE), ausgegeben."_s;
+                                << u"B: Berlin (DE-BE), wird ausgegeben."_s;
     QTest::addRow("Bremen is a state of two cities, each named with it")
             << Entry{u"HB"_s, {bremen, bremerhaven}, Status::Issued, 0}
             << u"Stadt Bremen (Bremen); Stadt Bremerhaven (Bremen)"_s
-            << u"HB: Stadt Bremen, Bremen (DE-HB); Stadt Bremerhaven, Bremen (DE-HB), ausgegeben."_s;
+            << u"HB: Stadt Bremen, Bremen (DE-HB); Stadt Bremerhaven, Bremen (DE-HB), wird ausgegeben."_s;
     QTest::addRow("a district named like a city-state is no city-state")
             << Entry{u"HH"_s, {{u"Kreis Hamburg"_s, u"Bayern"_s, u"DE-BY"_s}}, Status::Issued, 0}
-            << u"Kreis Hamburg (Bayern)"_s << u"HH: Kreis Hamburg, Bayern (DE-BY), ausgegeben."_s;
+            << u"Kreis Hamburg (Bayern)"_s << u"HH: Kreis Hamburg, Bayern (DE-BY), wird ausgegeben."_s;
     QTest::addRow("back again")
             << Entry{u"OK"_s, {borde}, Status::Issued, 2012}
-            << u"Landkreis Börde (Sachsen-Anhalt), wieder seit 2012"_s
+            << u"Landkreis Börde (Sachsen-Anhalt), wieder ausgegeben seit 2012"_s
             << u"OK: Landkreis Börde, Sachsen-Anhalt (DE-ST), wieder ausgegeben seit 2012."_s;
     QTest::addRow("expiring")
             << Entry{u"WN"_s, {remsMurr}, Status::Valid, 0}
-            << u"nicht mehr ausgegeben; Gebiet heute: Rems-Murr-Kreis (Baden-Württemberg)"_s
+            << u"nicht mehr ausgegeben, aber gültig; Gebiet heute: Rems-Murr-Kreis (Baden-Württemberg)"_s
             << u"WN: Rems-Murr-Kreis, Baden-Württemberg (DE-BW), nicht mehr ausgegeben, aber "
                "gültig."_s;
     QTest::addRow("gone, no area named") << Entry{u"DB"_s, {}, Status::Invalid, 0} << u"nicht mehr gültig"_s

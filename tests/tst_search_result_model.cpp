@@ -115,11 +115,11 @@ void TestSearchResultModel::showsTheListsItIsGiven_data()
     QTest::addRow("nothing typed: the register, then today's code alone")
             << QString()
             << QStringList{u"QA|Querstadt|"_s,
-                       u"QB|Quelldorf (Quelle)|Landkreis Quelle (Bayern), wieder seit 2015"_s,
+                       u"QB|Quelldorf (Quelle)|Landkreis Quelle (Bayern), wieder ausgegeben seit 2015"_s,
                        u"QC|nur heute|Stadt Quellbach (Hessen)"_s};
     QTest::addRow("a label's word")
             << u"quelle"_s
-            << QStringList{u"QB|Quelldorf (Quelle)|Landkreis Quelle (Bayern), wieder seit 2015"_s};
+            << QStringList{u"QB|Quelldorf (Quelle)|Landkreis Quelle (Bayern), wieder ausgegeben seit 2015"_s};
     QTest::addRow("today's name") << u"quellbach"_s
                                   << QStringList{u"QC|nur heute|Stadt Quellbach (Hessen)"_s};
 }

@@ -26,7 +26,8 @@ namespace WidgetTest {
 
 enum class Windows { MainOnly, MainAndInfoBox };
 
-// The start-up sequence's windows, in its order: the main window, then, if asked for, the info box, hidden.
+// The start-up sequence's windows, in its order: the main window, then, if asked for, the info box, hidden;
+// the main window handed the info box and its search window's source.
 // False when the main window did not become the application's main form.
 inline bool createWindows(Windows windows)
 {
@@ -35,7 +36,11 @@ inline bool createWindows(Windows windows)
     Application->CreateForm(Form1);
     if (windows == Windows::MainAndInfoBox)
         Application->CreateForm(AboutBox);
-    return Form1 && Application->mainForm() == Form1;
+    if (!Form1)
+        return false;
+    Form1->setInfoBox(AboutBox);
+    Form1->setSearchWindowSource(createSearchForm);
+    return Application->mainForm() == Form1;
 }
 
 // createWindows, then the main window shown and active, as after start-up.
@@ -136,6 +141,10 @@ inline QLabel* OriginLabel(const TSearchForm* window)
 inline GermanyMap* MapView(const TSearchForm* window)
 {
     return control<GermanyMap>(window, "MapView");
+}
+inline QLabel* MapLegend(const TSearchForm* window)
+{
+    return control<QLabel>(window, "MapLegend");
 }
 inline QLabel* MapCaption(const TSearchForm* window)
 {

@@ -20,7 +20,7 @@ constexpr const char16_t* nameHeads[] = {u"bundes", u"landes", u"alt", u"groß",
 // Small words that join a name to its river or region ("Landau in der Pfalz"); a code takes no letter of
 // them.
 constexpr const char16_t* smallWords[] = {
-        u"a.", u"am", u"an", u"auf", u"bei", u"d.", u"der", u"im", u"in", u"ob", u"und", u"vor"};
+        u"a.", u"am", u"an", u"auf", u"bad", u"bei", u"d.", u"der", u"im", u"in", u"ob", u"und", u"vor"};
 // Words that say what kind of place it is; a code takes at most their first letter ("Hansestadt Stralsund",
 // "Aschersleben-Stassfurter Landkreis"), never one of their parts.
 constexpr const char16_t* kindWords[] = {u"hansestadt", u"kreis", u"landkreis", u"stadt"};
@@ -43,6 +43,15 @@ bool startsWord(QStringView word, int p)
 bool endsWord(QStringView word, int p)
 {
     return p == word.size() - 1 || word[p + 1] == u' ' || word[p + 1] == u'-';
+}
+
+// No blank or hyphen between the two positions.
+bool sameWord(QStringView word, int from, int to)
+{
+    for (int i = from + 1; i <= to; ++i)
+        if (word[i] == u' ' || word[i] == u'-')
+            return false;
+    return true;
 }
 
 // Which letters of `word` a code may take at all: none of a small word, only the first of a kind word.
@@ -76,10 +85,10 @@ QList<bool> usableLetters(QStringView word)
 
 // Every way of finding `code`'s letters in `word` by the rule. The first letter begins a word; each next one
 // follows the last directly (cost 0), begins a word or a part of one (1: "Aschers|leben" is as good a start
-// as "Landkreis"), is the next consonant (3), or, for the code's last letter, ends a word (4). The cheapest
-// way wins.
+// as "Landkreis"), is the next consonant (3), or, for the code's last letter, ends a word (4); with
+// `anyLetter`, also any later letter of the same word (5: "Ful|d|a", "Ma|y|en"). The cheapest way wins.
 void align(QStringView code, QStringView word, const QList<bool>& partStart, const QList<bool>& usable,
-        Alignment& current, QList<Alignment>& found)
+        bool anyLetter, Alignment& current, QList<Alignment>& found)
 {
     const int k = int(current.positions.size());
     if (k == code.size()) {
@@ -104,11 +113,13 @@ void align(QStringView code, QStringView word, const QList<bool>& partStart, con
             cost = 3;
         else if (k == code.size() - 1 && endsWord(word, p))
             cost = 4;
+        else if (anyLetter && sameWord(word, previous, p))
+            cost = 5;
         if (cost < 0)
             continue;
         current.positions.append(p);
         current.cost += cost;
-        align(code, word, partStart, usable, current, found);
+        align(code, word, partStart, usable, anyLetter, current, found);
         current.cost -= cost;
         current.positions.removeLast();
     }
@@ -151,27 +162,30 @@ Origin letterOrigin(QStringView code, const QStringList& candidates)
         return *exception;
     if (!isCode(code))
         return {};
-    for (const QString& word : candidates) {
-        const QList<bool> starts = partStarts(word);
-        const QList<bool> usable = usableLetters(word);
-        QList<Alignment> found;
-        for (int p = 0; p < word.size(); ++p) {
-            if (!startsWord(word, p) || word[p].toUpper() != code[0] || !usable[p])
+    // Any later letter of the same word only where neither name nor seat has a reading without one.
+    for (const bool anyLetter : {false, true}) {
+        for (const QString& word : candidates) {
+            const QList<bool> starts = partStarts(word);
+            const QList<bool> usable = usableLetters(word);
+            QList<Alignment> found;
+            for (int p = 0; p < word.size(); ++p) {
+                if (!startsWord(word, p) || word[p].toUpper() != code[0] || !usable[p])
+                    continue;
+                Alignment first{{p}, 0};
+                align(code, word, starts, usable, anyLetter, first, found);
+                if (!found.isEmpty())
+                    break; // the first word that can begin the code
+            }
+            if (found.isEmpty())
                 continue;
-            Alignment first{{p}, 0};
-            align(code, word, starts, usable, first, found);
-            if (!found.isEmpty())
-                break; // the first word that can begin the code
+            // Of ways of equal cost, the one whose letters come first: a code is read from the front of its
+            // name ("Aschers|leben" before "Landkreis", "Bundesbahn" before its "bahn").
+            const auto best = std::min_element(
+                    found.cbegin(), found.cend(), [](const Alignment& a, const Alignment& b) {
+                        return a.cost != b.cost ? a.cost < b.cost : a.positions < b.positions;
+                    });
+            return {word, best->positions};
         }
-        if (found.isEmpty())
-            continue;
-        // Of ways of equal cost, the one whose letters come first: a code is read from the front of its name
-        // ("Aschers|leben" before "Landkreis", "Bundesbahn" before its "bahn").
-        const auto best =
-                std::min_element(found.cbegin(), found.cend(), [](const Alignment& a, const Alignment& b) {
-                    return a.cost != b.cost ? a.cost < b.cost : a.positions < b.positions;
-                });
-        return {word, best->positions};
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #include "current_codes.h"
 
+#include "german_states.h"
 #include "plate_register.h"
 #include "quoted_csv.h"
 
@@ -8,35 +9,17 @@
 namespace CurrentCodes {
 namespace {
 
-struct State {
-    const char16_t* name;
-    const char16_t* code;
-};
+// Today's list names the federation too, for federal bodies and special codes.
+constexpr GermanStates::State federation{u"Bund", u"DE"};
 
-// The sixteen Länder with their ISO 3166-2 codes, and the federation for federal bodies and special codes.
-constexpr State states[] = {{u"Baden-Württemberg", u"DE-BW"}, {u"Bayern", u"DE-BY"}, {u"Berlin", u"DE-BE"},
-        {u"Brandenburg", u"DE-BB"}, {u"Bremen", u"DE-HB"}, {u"Hamburg", u"DE-HH"}, {u"Hessen", u"DE-HE"},
-        {u"Mecklenburg-Vorpommern", u"DE-MV"}, {u"Niedersachsen", u"DE-NI"},
-        {u"Nordrhein-Westfalen", u"DE-NW"}, {u"Rheinland-Pfalz", u"DE-RP"}, {u"Saarland", u"DE-SL"},
-        {u"Sachsen", u"DE-SN"}, {u"Sachsen-Anhalt", u"DE-ST"}, {u"Schleswig-Holstein", u"DE-SH"},
-        {u"Thüringen", u"DE-TH"}, {u"Bund", u"DE"}};
-
-const State* stateNamed(QStringView name)
+const GermanStates::State* stateNamed(QStringView name)
 {
-    for (const State& state : states) {
-        if (name == state.name)
-            return &state;
-    }
-    return nullptr;
+    return name == federation.name ? &federation : GermanStates::named(name);
 }
 
 bool isStateCode(QStringView code)
 {
-    for (const State& state : states) {
-        if (code == state.code)
-            return true;
-    }
-    return false;
+    return code == federation.code || GermanStates::isStateCode(code);
 }
 
 // Rows go by code with the umlauts among their plain letters; the special codes begin with a digit and so
@@ -127,7 +110,7 @@ QString readRow(const QString (&fields)[6], Issuer& issuer, Status& status, int&
         if (!state.isEmpty() || !stateCode.isEmpty())
             return QStringLiteral("issuer is empty, but the row names a state");
     } else {
-        const State* known = stateNamed(state);
+        const GermanStates::State* known = stateNamed(state);
         if (!known)
             return QStringLiteral("\"%1\" is not a German state or \"Bund\"").arg(state);
         if (!isStateCode(stateCode))

@@ -113,15 +113,18 @@ start_session_bus() {
 # wait_for_window TITLE [any] [OLD_ID ...]: waits for a top-level window with exactly this title, other than the
 # OLD_IDs, visible (with "any", also one that is not mapped, such as a minimised one); prints its id.
 wait_for_window() {
-    local title=$1 id deadline=$((SECONDS + wait_cap))
+    local title=$1 id deadline=$((SECONDS + wait_cap)) old=(-e none)
     local only=(--onlyvisible)
     shift
     if [ "${1:-}" = any ]; then
         only=()
         shift
     fi
+    for id in "$@"; do
+        old+=(-e "$id")
+    done
     while :; do
-        id=$(xdotool search "${only[@]}" --name "^${title}\$" 2>/dev/null | grep -vxF -e "${@:-none}" | head -n 1 || true)
+        id=$(xdotool search "${only[@]}" --name "^${title}\$" 2>/dev/null | grep -vxF "${old[@]}" | head -n 1 || true)
         if [ -n "$id" ]; then
             echo "$id"
             return 0
@@ -199,6 +202,11 @@ region_changed() {
     ! cmp -s <(convert "$2" -crop "$1" +repage rgb:-) <(convert "$scratch/now.png" -crop "$1" +repage rgb:-)
 }
 
+# Whether WINDOW's client area is WIDTH x HEIGHT.
+has_size() {
+    [ "$(geometry_of "$1" | cut -d' ' -f3-4)" = "$2 $3" ]
+}
+
 # Client-area geometry "x y width height" of a window, from xwininfo.
 geometry_of() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
@@ -229,7 +237,11 @@ control_region() {
 click_field() {
     local x=$1 y=$2
     shift 2
-    xdotool key Escape mousemove "$x" "$y" click 1 sleep 0.2 click 1 sleep 0.1 ${1:+key "$@"}
+    xdotool key Escape mousemove "$x" "$y" click 1
+    wait_for_quiet
+    xdotool click 1
+    wait_for_quiet
+    [ $# -eq 0 ] || xdotool key "$@"
 }
 
 # Waits for a process started by this shell and sets exit_code to its exit
@@ -339,10 +351,14 @@ read_field() {
     wait_until "xclip did not take the clipboard" clipboard_is 'not yet copied'
     click_field "$x" "$y" ctrl+a ctrl+c
     # Once the program has handled the keys, the clipboard holds the field's text, or is as it was when the
-    # field is empty.
-    wait_for_quiet
+    # field is empty; an empty field is told by every process having gone to sleep.
+    wait_until "the program did not settle" copied_or_asleep
     xclip -selection clipboard -o >"$file" 2>/dev/null || true
     [ "$(cat "$file")" != 'not yet copied' ] || : >"$file"
+}
+
+copied_or_asleep() {
+    ! clipboard_is 'not yet copied' || all_asleep_twice
 }
 
 # Whether the CLIPBOARD holds exactly TEXT.
