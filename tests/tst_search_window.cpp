@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -47,6 +49,8 @@ private Q_SLOTS:
     void headerSortsTheResultsOnly();
     void doesNotKeepTheProgramAlive();
     void accessibleNamesAndDescriptions();
+    void linesReadAsTheyShow_data();
+    void linesReadAsTheyShow();
     void todayColumn_data();
     void todayColumn();
     void todayOnlyRowNeverReachesTheBoxes_data();
@@ -231,6 +235,59 @@ void TestSearchWindow::accessibleNamesAndDescriptions()
     openSearch();
     QCOMPARE(QAccessible::queryAccessibleInterface(SearchEdit(SearchForm))->text(QAccessible::Name),
             u"Suche"_s);
+}
+
+void TestSearchWindow::linesReadAsTheyShow_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("hint");   // the line above the results, as a screen reader is to hear it
+    QTest::addColumn<QString>("origin"); // the letters' origin, likewise; empty when it is hidden
+    QTest::addRow("a state's name") << u"Bayern"_s << QString() << QString();
+    QTest::addRow("a code") << u"ANG"_s << QString() << u"Buchstaben: A, N und G aus Angermünde"_s;
+    QTest::addRow("a typing slip") << u"LRQ"_s << u"Meinten Sie ...?"_s << QString();
+}
+
+void TestSearchWindow::linesReadAsTheyShow()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, hint);
+    QFETCH(QString, origin);
+    const auto name = [](QWidget* widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+    };
+    openSearch();
+    QTest::keyClicks(SearchEdit(SearchForm), query);
+    QLabel* count = HintLabel(SearchForm);
+    if (!hint.isEmpty())
+        QCOMPARE(count->text(), hint);
+    else
+        QVERIFY2(count->text().endsWith(u" Treffer"_s), qPrintable(count->text()));
+    // Each line's name is what it shows, so that neither the count nor the date is hidden behind a name.
+    for (QLabel* line : {count, StandLabel(SearchForm), MapCaption(SearchForm)})
+        QCOMPARE(name(line), line->text());
+    // The count is heard while typing: the field describes itself with it.
+    QCOMPARE(QAccessible::queryAccessibleInterface(SearchEdit(SearchForm))->text(QAccessible::Description),
+            count->text());
+    if (!origin.isEmpty()) {
+        QVERIFY(OriginLabel(SearchForm)->isVisible());
+        QVERIFY2(OriginLabel(SearchForm)->text().startsWith(u"Buchstaben: "_s),
+                qPrintable(OriginLabel(SearchForm)->text()));
+        QCOMPARE(name(OriginLabel(SearchForm)), origin);
+    }
+    // The details line, for a code only today's list holds.
+    SearchEdit(SearchForm)->clear();
+    QTest::keyClicks(SearchEdit(SearchForm), u"LRO"_s);
+    QTest::keyClick(SearchForm->windowHandle(), Qt::Key_Return);
+    QVERIFY(DetailsLabel(SearchForm)->text().startsWith(u"LRO: "_s));
+    QCOMPARE(name(DetailsLabel(SearchForm)), DetailsLabel(SearchForm)->text());
+    // The windows are windows to a screen reader, the info box a dialog; the field's clear button has a name.
+    QCOMPARE(QAccessible::queryAccessibleInterface(SearchForm)->role(), QAccessible::Window);
+    QCOMPARE(QAccessible::queryAccessibleInterface(Form1)->role(), QAccessible::Window);
+    QCOMPARE(QAccessible::queryAccessibleInterface(AboutBox)->role(), QAccessible::Dialog);
+    const QList<QWidget*> inField = SearchEdit(SearchForm)->findChildren<QWidget*>();
+    const bool clearNamed = std::any_of(inField.cbegin(), inField.cend(),
+            [&](QWidget* child) { return name(child) == u"Suchfeld leeren"_s; });
+    QVERIFY2(clearNamed, "the search field's clear button has no name");
 }
 
 void TestSearchWindow::todayColumn_data()
