@@ -12,7 +12,6 @@
 #include "tapplication.h"
 #include "ui_SearchUnit.h"
 
-#include <QAccessible>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -86,10 +85,8 @@ void TSearchForm::SearchEditChange(const QString& text)
         ui->HintLabel->setText(
                 count == 1 ? QStringLiteral("1 Treffer") : QStringLiteral("%1 Treffer").arg(count));
     // Heard while typing: the line is the field's description, which a screen reader reads out when it
-    // changes, and the label tells that its name (its text) changed.
+    // changes. Qt reports the label's own change of name, its text, as it has no name of its own.
     ui->SearchEdit->setAccessibleDescription(ui->HintLabel->text());
-    QAccessibleEvent countChanged(ui->HintLabel, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&countChanged);
     // The first result is the answer until the user moves on; no result, no answer.
     if (count > 0)
         ui->ResultView->setCurrentIndex(m_results->index(0, 0));
