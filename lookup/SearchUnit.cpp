@@ -16,6 +16,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QToolButton>
 
 QPointer<TSearchForm> SearchForm;
 
@@ -34,7 +35,7 @@ TSearchForm::TSearchForm(QWidget* owner)
               this))
 {
     ui->setupUi(this);
-    ui->StandLabel->setText(CurrentCodes::standText(CurrentCodes::stand()));
+    ui->StandLabel->setText(CurrentCodes::standText(CurrentCodes::checked(), CurrentCodes::stand()));
     MapViewLegendChange(ui->MapView->legend());
 
     ui->ResultView->setModel(m_results);
@@ -53,6 +54,11 @@ TSearchForm::TSearchForm(QWidget* owner)
         header->setSortIndicator(column, order);
         m_results->sort(column, order);
     });
+    // The field's clear button is Qt's own, beyond the window's definition; it gets a name to be heard by.
+    if (auto* clear = ui->SearchEdit->findChild<QToolButton*>()) {
+        clear->setAccessibleName(QStringLiteral("Suchfeld leeren"));
+        clear->setToolTip(clear->accessibleName());
+    }
     // The arrow and page keys in the field move through the results.
     ui->SearchEdit->installEventFilter(this);
     // Tab into the note goes on to its first link.
@@ -78,6 +84,9 @@ void TSearchForm::SearchEditChange(const QString& text)
     else
         ui->HintLabel->setText(
                 count == 1 ? QStringLiteral("1 Treffer") : QStringLiteral("%1 Treffer").arg(count));
+    // Heard while typing: the line is the field's description, which a screen reader reads out when it
+    // changes. Qt reports the label's own change of name, its text, as it has no name of its own.
+    ui->SearchEdit->setAccessibleDescription(ui->HintLabel->text());
     // The first result is the answer until the user moves on; no result, no answer.
     if (count > 0)
         ui->ResultView->setCurrentIndex(m_results->index(0, 0));
@@ -116,9 +125,10 @@ void TSearchForm::showAnswer(const QModelIndex& current)
     ui->NoteLabel->setText(answer.note.html);
     ui->NoteLabel->setVisible(!answer.note.html.isEmpty());
     ui->TodayLabel->setText(answer.today.plain);
-    ui->OriginLabel->setText(PlateAnswer::underlined(answer.origin));
-    // Underlining is lost on the ear: the description names the letters.
-    ui->OriginLabel->setAccessibleDescription(PlateAnswer::originInWords(answer.origin));
+    // Underlining is lost on the ear: the name says the letters in words.
+    const PlateAnswer::Text origin = PlateAnswer::originText(answer.origin);
+    ui->OriginLabel->setText(origin.html);
+    ui->OriginLabel->setAccessibleName(origin.plain);
     ui->OriginLabel->setVisible(!answer.origin.positions.isEmpty());
     ui->MapView->setSubject(answer.stateCodes, answer.places, answer.nationwide);
 }

@@ -430,18 +430,24 @@ void TestMainWindow::qtsOwnMenusAreGerman()
         target = SearchEdit(SearchForm);
     } else {
         target = Form1->findChild<TComboBox*>(field)->findChild<QLineEdit*>();
+        Form1->findChild<TComboBox*>(field)->setFocus(Qt::TabFocusReason);
     }
+    // An edit to undo, so that the German menu must find its own "Rückgängig" to enable it.
+    QTest::keyClick(target->window()->windowHandle(), 'x');
     // The menu the field opens itself on a right click, with the texts and shortcut names Qt gives it.
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(target, &click);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu);
     QStringList texts;
+    bool undoOffered = false;
     for (const QAction* action : menu->actions()) {
         if (!action->isSeparator())
             texts << action->text();
+        undoOffered = undoOffered || (action->text().startsWith(u"&Rückgängig"_s) && action->isEnabled());
     }
     menu->close();
+    QVERIFY2(undoOffered, "Rückgängig is greyed after typing");
     const QStringList german{u"&Rückgängig\tStrg+Z"_s, u"Wieder&herstellen\tStrg+Y"_s,
             u"&Ausschneiden\tStrg+X"_s, u"&Kopieren\tStrg+C"_s, u"Einf&ügen\tStrg+V"_s, u"Löschen"_s,
             u"Alles auswählen\tStrg+A"_s};

@@ -26,4 +26,4 @@ timeout $((wait_cap * 3)) /usr/bin/python3 "$here/map_heard.py" || fail "the map
 close_with_alt_f4 "$window" "$app" || fail "Alt+F4 did not end the program"
 wait_for_exit "$app"
 [ "$exit_code" = 0 ] || fail "the program ended with $exit_code"
-echo "PASSED: both boxes found by name over AT-SPI, the other box's text and the description read; the search window's answer pane and map read, and the map's states heard as the arrows move"
+echo "PASSED: both boxes found by name over AT-SPI, the other box's text and the description read; the search window's answer pane, map and lines read, the count announced, the map's states heard as the arrows move; windows, logo and links in their roles"
