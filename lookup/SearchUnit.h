@@ -7,12 +7,18 @@
 #include <memory>
 
 class GermanyMap;
+class QAction;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QModelIndex;
+class QPrinter;
 class QTreeView;
 class SearchResultModel;
+namespace ResultExport {
+struct Table;
+}
 
 // The search window: every register row that matches a code, any word of a
 // label or of what the code means today, an umlaut-free spelling or a whole
@@ -21,6 +27,7 @@ class SearchResultModel;
 // rowChosen, for the main window to show; a code of today's list alone is
 // described in the window itself. Beside the results, a pane says in words
 // what the current result's code meant then and means now.
+// Its menu prints the results as listed, after a preview, and saves them as PDF or CSV.
 // Created on first use, then only hidden and shown; Escape hides it.
 class TSearchForm : public TForm {
     Q_OBJECT
@@ -43,6 +50,18 @@ public:
     QLabel* OriginLabel;
     GermanyMap* MapView;
     QLabel* MapCaption;
+    QMenuBar* MenuBar;
+    QAction* PrintAction;
+    QAction* SaveAction;
+    QAction* CloseAction;
+
+    // The results as listed, in their order, under the head line the pages carry.
+    ResultExport::Table resultTable() const;
+    // Writes the results to `fileName` as a PDF (type 0) or CSV (type 1); a failure is told in a message over
+    // the window. True when the file was written.
+    bool saveResults(const QString& fileName, int type);
+    // Draws the results onto a printer or the preview; a printer that fails is told in a message.
+    void printResults(const ResultExport::Table& table, QPrinter* printer);
 
 Q_SIGNALS:
     // The user chose register row `row` (Enter or a double-click).
@@ -53,6 +72,8 @@ public Q_SLOTS:
     void ResultViewActivate(const QModelIndex& index);
     // A code of the note ("code:UM") selects that code's row.
     void NoteLabelLinkActivate(const QString& link);
+    void PrintActionExecute();
+    void SaveActionExecute();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -63,8 +84,12 @@ private:
     void showDetails(const QString& text);
     // The pane follows the current result.
     void showAnswer(const QModelIndex& current);
+    // Nothing listed, nothing to print or save: the commands say why.
+    void updateExportActions(int rowCount);
 
     SearchResultModel* m_results;
+    // Where the last file was saved, for the next dialog; the program keeps no settings.
+    QString m_saveFolder;
 };
 
 // Empty until the search window is first used, and again once it is destroyed.
