@@ -9,7 +9,7 @@ set -euo pipefail
 build=${1:-build/release}
 runs=${RUNS:-15}
 program=$build/shell/tafelweiser
-for binary in "$program" "$build"/bench/bench_{startup_probe,keystrokes,floor_empty,floor_label,search_open}; do
+for binary in "$program" "$build"/bench/bench_{startup_probe,keystrokes,floor_empty,floor_label,search_open,result_pdf}; do
     [ -x "$binary" ] || { echo "run.sh: $binary is missing; build first (make bench)" >&2; exit 1; }
 done
 command -v Xvfb >/dev/null || { echo "run.sh: Xvfb is missing (scripts/install_deps.sh test)" >&2; exit 1; }
@@ -109,3 +109,6 @@ awk -v runs="$runs" '
         }
     }
 ' "$scratch/startup.txt" "$scratch/search.txt" "$scratch/keys.csv"
+
+echo "The whole register as a PDF ..." >&2
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_result_pdf" 2>"$scratch/pdf.log" || { cat "$scratch/pdf.log" >&2; exit 1; }
