@@ -4,6 +4,7 @@
 //
 // usage: bench_result_pdf [RUNS]
 // Prints one row of bench/run.sh's Markdown table.
+#include "current_codes.h"
 #include "plate_register.h"
 #include "result_export.h"
 #include "search_result_model.h"
@@ -64,7 +65,8 @@ int main(int argc, char* argv[])
 {
     QGuiApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    SearchResultModel model;
+    SearchResultModel model(
+            PlateSearch::Index(PlateRegister::codes(), PlateRegister::places(), CurrentCodes::entries()));
     model.setQuery(QString());
     ResultExport::Table table = ResultExport::tableOf(model,
             ResultExport::headLine(QString(), PlateRegister::rowCount(), QStringLiteral("Stand: heute")));

@@ -4,9 +4,14 @@
 
 #include <QPointer>
 
-class TBitBtn;
-class TComboBox;
-class TGroupBox;
+#include <functional>
+#include <memory>
+
+class TSearchForm;
+
+namespace Ui {
+class TForm1;
+}
 
 // The main window: a code box and a place box that always show the same
 // register row, a close button and an info button. Layout, texts and event
@@ -16,13 +21,15 @@ class TForm1 : public TForm {
 
 public:
     explicit TForm1(QWidget* owner = nullptr);
+    ~TForm1() override;
 
-    TGroupBox* GroupBox1;
-    TGroupBox* GroupBox2;
-    TComboBox* kennzeichenCB;
-    TComboBox* OrtCB;
-    TBitBtn* BitBtn1;
-    TBitBtn* BitBtn2;
+    // What the window shows but does not make, handed over by whoever makes the windows: the info box, and
+    // where the search window comes from on its first use (so that start-up does not pay for it).
+    void setInfoBox(TForm* box) { m_infoBox = box; }
+    void setSearchWindowSource(std::function<TSearchForm*()> source)
+    {
+        m_searchWindowSource = std::move(source);
+    }
 
 public Q_SLOTS:
     void FormCreate(QObject* Sender);
@@ -33,6 +40,12 @@ public Q_SLOTS:
     // Shows register row `row` in both boxes, as a write from code: no change events, and brings
     // the window to the front. The search window's rowChosen ends here.
     void showRow(int row);
+
+private:
+    const std::unique_ptr<Ui::TForm1> ui;
+    QPointer<TForm> m_infoBox;
+    std::function<TSearchForm*()> m_searchWindowSource;
+    QPointer<TSearchForm> m_searchWindow;
 };
 
 // Empty before the start-up sequence creates the window and again once it is destroyed.

@@ -1,14 +1,17 @@
 #include "SearchUnit.h"
 
+#include "BingoUnit.h"
 #include "current_codes.h"
 #include "current_codes_text.h"
 #include "germany_map.h"
+#include "map_geometry.h"
 #include "plate_answer.h"
 #include "plate_register.h"
 #include "plate_search.h"
 #include "result_export.h"
 #include "safe_save.h"
 #include "search_result_model.h"
+#include "tapplication.h"
 #include "ui_SearchUnit.h"
 
 #include <QDir>
@@ -27,39 +30,31 @@
 
 QPointer<TSearchForm> SearchForm;
 
+TSearchForm* createSearchForm()
+{
+    if (!SearchForm)
+        Application->CreateForm(SearchForm);
+    return SearchForm;
+}
+
 TSearchForm::TSearchForm(QWidget* owner)
     : TForm(owner)
-    , m_results(new SearchResultModel(this))
+    , ui(std::make_unique<Ui::TSearchForm>())
+    , m_results(new SearchResultModel(
+              PlateSearch::Index(PlateRegister::codes(), PlateRegister::places(), CurrentCodes::entries()),
+              this))
 {
-    Ui::TSearchForm definition;
-    definition.setupUi(this);
-    SearchLabel = definition.SearchLabel;
-    SearchEdit = definition.SearchEdit;
-    HintLabel = definition.HintLabel;
-    ResultView = definition.ResultView;
-    DetailsLabel = definition.DetailsLabel;
-    AnswerPane = definition.AnswerPane;
-    CodeLabel = definition.CodeLabel;
-    PlaceLabel = definition.PlaceLabel;
-    NoteLabel = definition.NoteLabel;
-    TodayLabel = definition.TodayLabel;
-    OriginLabel = definition.OriginLabel;
-    MapView = definition.MapView;
-    MapCaption = definition.MapCaption;
-    StandLabel = definition.StandLabel;
-    StandLabel->setText(CurrentCodes::standText(CurrentCodes::stand()));
-    MenuBar = definition.MenuBar;
-    PrintAction = definition.PrintAction;
-    SaveAction = definition.SaveAction;
-    CloseAction = definition.CloseAction;
+    ui->setupUi(this);
+    ui->StandLabel->setText(CurrentCodes::standText(CurrentCodes::stand()));
+    MapViewLegendChange(ui->MapView->legend());
     // A form is no main window: the layout puts the menu bar above its margins, where a window's menu is.
-    definition.SearchLayout->setMenuBar(MenuBar);
-    definition.FileMenu->setToolTipsVisible(true);
+    ui->SearchLayout->setMenuBar(ui->MenuBar);
+    ui->FileMenu->setToolTipsVisible(true);
 
-    ResultView->setModel(m_results);
-    connect(ResultView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    ui->ResultView->setModel(m_results);
+    connect(ui->ResultView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { showAnswer(current); });
-    QHeaderView* header = ResultView->header();
+    QHeaderView* header = ui->ResultView->header();
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(false);
     connect(header, &QHeaderView::sectionClicked, this, [this, header](int column) {
@@ -73,9 +68,9 @@ TSearchForm::TSearchForm(QWidget* owner)
         m_results->sort(column, order);
     });
     // The arrow and page keys in the field move through the results.
-    SearchEdit->installEventFilter(this);
+    ui->SearchEdit->installEventFilter(this);
     // Tab into the note goes on to its first link.
-    NoteLabel->installEventFilter(this);
+    ui->NoteLabel->installEventFilter(this);
     SearchEditChange(QString());
 }
 
@@ -85,22 +80,22 @@ void TSearchForm::SearchEditChange(const QString& text)
 {
     m_results->setQuery(text);
     showDetails({});
-    ResultView->header()->setSortIndicatorShown(false);
-    ResultView->resizeColumnToContents(SearchResultModel::CodeColumn);
+    ui->ResultView->header()->setSortIndicatorShown(false);
+    ui->ResultView->resizeColumnToContents(SearchResultModel::CodeColumn);
     const int count = m_results->rowCount({});
     if (m_results->hasReadings())
-        HintLabel->setText(QStringLiteral("Mögliche Lesarten des Kennzeichens:"));
+        ui->HintLabel->setText(QStringLiteral("Mögliche Lesarten des Kennzeichens:"));
     else if (m_results->nearMisses())
-        HintLabel->setText(QStringLiteral("Meinten Sie ...?"));
+        ui->HintLabel->setText(QStringLiteral("Meinten Sie ...?"));
     else if (count == 0)
-        HintLabel->setText(QStringLiteral("Keine Treffer"));
+        ui->HintLabel->setText(QStringLiteral("Keine Treffer"));
     else
-        HintLabel->setText(
+        ui->HintLabel->setText(
                 count == 1 ? QStringLiteral("1 Treffer") : QStringLiteral("%1 Treffer").arg(count));
     updateExportActions(count);
     // The first result is the answer until the user moves on; no result, no answer.
     if (count > 0)
-        ResultView->setCurrentIndex(m_results->index(0, 0));
+        ui->ResultView->setCurrentIndex(m_results->index(0, 0));
     else
         showAnswer({});
 }
@@ -108,43 +103,50 @@ void TSearchForm::SearchEditChange(const QString& text)
 void TSearchForm::NoteLabelLinkActivate(const QString& link)
 {
     const QString code = link.mid(link.indexOf(u':') + 1);
-    const int row = m_results->resultRowOf(int(PlateRegister::codes().indexOf(code)), code);
+    const int row = m_results->resultRowOf(code);
     if (row >= 0) {
-        ResultView->setCurrentIndex(m_results->index(row, 0));
-        ResultView->scrollTo(ResultView->currentIndex());
+        ui->ResultView->setCurrentIndex(m_results->index(row, 0));
+        ui->ResultView->scrollTo(ui->ResultView->currentIndex());
         return;
     }
     // A code the results lack: a search for it lists it among the first.
-    SearchEdit->setText(code);
-    const int found = m_results->resultRowOf(int(PlateRegister::codes().indexOf(code)), code);
+    ui->SearchEdit->setText(code);
+    const int found = m_results->resultRowOf(code);
     if (found >= 0)
-        ResultView->setCurrentIndex(m_results->index(found, 0));
+        ui->ResultView->setCurrentIndex(m_results->index(found, 0));
 }
 
 void TSearchForm::showAnswer(const QModelIndex& current)
 {
     const PlateSearch::Hit* hit = m_results->hit(current.row());
-    AnswerPane->setVisible(hit);
+    ui->AnswerPane->setVisible(hit);
     if (!hit)
         return;
-    const CurrentCodes::Entry* today = hit->today < 0 ? nullptr : &CurrentCodes::entries()[hit->today];
-    const auto known = [](QStringView code) {
-        return PlateRegister::codes().contains(code) || CurrentCodes::indexOf(code) >= 0;
-    };
-    const PlateAnswer::Answer answer = PlateAnswer::answerFor(hit->row, today, known);
-    CodeLabel->setText(answer.code);
-    PlaceLabel->setText(answer.place);
-    NoteLabel->setText(answer.note.html);
-    NoteLabel->setVisible(!answer.note.html.isEmpty());
-    TodayLabel->setText(answer.today.plain);
-    OriginLabel->setText(PlateAnswer::underlined(answer.origin));
+    const PlateAnswer::Subject subject =
+            PlateAnswer::subjectOf(hit->row, hit->code, hit->label, hit->today ? &*hit->today : nullptr);
+    const PlateAnswer::Answer answer =
+            PlateAnswer::answerFor(subject, [this](QStringView code) { return m_results->knows(code); });
+    ui->CodeLabel->setText(answer.code);
+    ui->PlaceLabel->setText(answer.place);
+    ui->NoteLabel->setText(answer.note.html);
+    ui->NoteLabel->setVisible(!answer.note.html.isEmpty());
+    ui->TodayLabel->setText(answer.today.plain);
+    ui->OriginLabel->setText(PlateAnswer::underlined(answer.origin));
     // Underlining is lost on the ear: the description names the letters.
-    OriginLabel->setAccessibleDescription(PlateAnswer::originInWords(answer.origin));
-    OriginLabel->setVisible(!answer.origin.positions.isEmpty());
-    QList<GermanyMap::Mark> marks;
-    for (const Places::Point& place : answer.places)
-        marks.append({place.name, place.latitude, place.longitude});
-    MapView->setSubject(answer.stateCodes, marks, answer.nationwide);
+    ui->OriginLabel->setAccessibleDescription(PlateAnswer::originInWords(answer.origin));
+    ui->OriginLabel->setVisible(!answer.origin.positions.isEmpty());
+    ui->MapView->setSubject(answer.stateCodes, answer.places, answer.nationwide);
+}
+
+void TSearchForm::MapViewStateActivate(const QString& stateCode)
+{
+    ui->SearchEdit->setText(MapGeometry::stateName(stateCode));
+}
+
+void TSearchForm::MapViewLegendChange(const QString& legend)
+{
+    ui->MapLegend->setText(legend);
+    ui->MapLegend->setVisible(!legend.isEmpty());
 }
 
 void TSearchForm::ResultViewActivate(const QModelIndex& index)
@@ -154,8 +156,7 @@ void TSearchForm::ResultViewActivate(const QModelIndex& index)
         return;
     if (hit->row < 0) {
         // The main window's boxes hold the register only, so a code of today's list alone is described here.
-        showDetails(CurrentCodes::detailsText(CurrentCodes::entries()[hit->today]) +
-                    QStringLiteral(" Nur in der heutigen Liste, nicht im Register."));
+        showDetails(CurrentCodes::detailsText(*hit->today) + u' ' + CurrentCodes::todayOnlyText() + u'.');
         return;
     }
     showDetails({});
@@ -164,16 +165,27 @@ void TSearchForm::ResultViewActivate(const QModelIndex& index)
 
 void TSearchForm::showDetails(const QString& text)
 {
-    DetailsLabel->setText(text);
+    ui->DetailsLabel->setText(text);
     // The line takes room only while it says something.
-    DetailsLabel->setVisible(!text.isEmpty());
+    ui->DetailsLabel->setVisible(!text.isEmpty());
 }
 
 void TSearchForm::showEvent(QShowEvent* event)
 {
     TForm::showEvent(event);
-    SearchEdit->setFocus(Qt::ShortcutFocusReason);
-    SearchEdit->selectAll();
+    ui->SearchEdit->setFocus(Qt::ShortcutFocusReason);
+    ui->SearchEdit->selectAll();
+}
+
+void TSearchForm::BingoActionExecute()
+{
+    if (!m_bingo) {
+        m_bingo = new TBingoForm(this);
+        m_bingo->completeCreation();
+    }
+    m_bingo->show();
+    m_bingo->raise();
+    m_bingo->activateWindow();
 }
 
 void TSearchForm::keyPressEvent(QKeyEvent* event)
@@ -183,9 +195,9 @@ void TSearchForm::keyPressEvent(QKeyEvent* event)
         return;
     }
     // Enter in the field takes the highlighted result; the list reports its own Enter as activated.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && SearchEdit->hasFocus() &&
-            ResultView->currentIndex().isValid()) {
-        ResultViewActivate(ResultView->currentIndex());
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && ui->SearchEdit->hasFocus() &&
+            ui->ResultView->currentIndex().isValid()) {
+        ResultViewActivate(ui->ResultView->currentIndex());
         return;
     }
     TForm::keyPressEvent(event);
@@ -193,21 +205,21 @@ void TSearchForm::keyPressEvent(QKeyEvent* event)
 
 bool TSearchForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == SearchEdit && event->type() == QEvent::KeyPress) {
+    if (watched == ui->SearchEdit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
-            QCoreApplication::sendEvent(ResultView, event);
+            QCoreApplication::sendEvent(ui->ResultView, event);
             return true;
         }
     }
-    if (watched == NoteLabel && event->type() == QEvent::FocusIn) {
+    if (watched == ui->NoteLabel && event->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         // The label takes the focus first and its links only with the next Tab; one Tab should do.
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
             const bool back = reason == Qt::BacktabFocusReason;
             QCoreApplication::postEvent(
-                    NoteLabel, new QKeyEvent(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab,
-                                       back ? Qt::ShiftModifier : Qt::NoModifier));
+                    ui->NoteLabel, new QKeyEvent(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                                           back ? Qt::ShiftModifier : Qt::NoModifier));
         }
     }
     return TForm::eventFilter(watched, event);
@@ -229,16 +241,16 @@ const QList<SafeSave::FileType>& resultFileTypes()
 void TSearchForm::updateExportActions(int rowCount)
 {
     const bool any = rowCount > 0;
-    PrintAction->setEnabled(any);
-    SaveAction->setEnabled(any);
-    PrintAction->setToolTip(any ? QString() : QStringLiteral("Keine Treffer: nichts zu drucken"));
-    SaveAction->setToolTip(any ? QString() : QStringLiteral("Keine Treffer: nichts zu speichern"));
+    ui->PrintAction->setEnabled(any);
+    ui->SaveAction->setEnabled(any);
+    ui->PrintAction->setToolTip(any ? QString() : QStringLiteral("Keine Treffer: nichts zu drucken"));
+    ui->SaveAction->setToolTip(any ? QString() : QStringLiteral("Keine Treffer: nichts zu speichern"));
 }
 
 ResultExport::Table TSearchForm::resultTable() const
 {
     const QString head = ResultExport::headLine(
-            SearchEdit->text(), m_results->rowCount({}), CurrentCodes::standText(CurrentCodes::stand()));
+            ui->SearchEdit->text(), m_results->rowCount({}), CurrentCodes::standText(CurrentCodes::stand()));
     return ResultExport::tableOf(*m_results, head);
 }
 
@@ -267,7 +279,7 @@ void TSearchForm::SaveActionExecute()
     if (!QFileInfo(m_saveFolder).isDir())
         m_saveFolder = QDir::homePath();
     // The query names the file, as far as it makes a file name anywhere.
-    QString name = SearchEdit->text().simplified();
+    QString name = ui->SearchEdit->text().simplified();
     name.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|]+)")), QStringLiteral("-"));
     if (name.isEmpty() || name.startsWith(u'.'))
         name = QStringLiteral("Kennzeichen");

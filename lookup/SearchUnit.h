@@ -6,18 +6,17 @@
 
 #include <memory>
 
-class GermanyMap;
-class QAction;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QMenuBar;
 class QModelIndex;
 class QPrinter;
-class QTreeView;
 class SearchResultModel;
+class TBingoForm;
+
 namespace ResultExport {
 struct Table;
+}
+
+namespace Ui {
+class TSearchForm;
 }
 
 // The search window: every register row that matches a code, any word of a
@@ -35,25 +34,6 @@ class TSearchForm : public TForm {
 public:
     explicit TSearchForm(QWidget* owner = nullptr);
     ~TSearchForm() override;
-
-    QLabel* SearchLabel;
-    QLineEdit* SearchEdit;
-    QLabel* HintLabel;
-    QTreeView* ResultView;
-    QLabel* DetailsLabel;
-    QLabel* StandLabel;
-    QFrame* AnswerPane;
-    QLabel* CodeLabel;
-    QLabel* PlaceLabel;
-    QLabel* NoteLabel;
-    QLabel* TodayLabel;
-    QLabel* OriginLabel;
-    GermanyMap* MapView;
-    QLabel* MapCaption;
-    QMenuBar* MenuBar;
-    QAction* PrintAction;
-    QAction* SaveAction;
-    QAction* CloseAction;
 
     // The results as listed, in their order, under the head line the pages carry.
     ResultExport::Table resultTable() const;
@@ -74,6 +54,12 @@ public Q_SLOTS:
     void NoteLabelLinkActivate(const QString& link);
     void PrintActionExecute();
     void SaveActionExecute();
+    // A state picked on the map lists its codes, as its name typed would.
+    void MapViewStateActivate(const QString& stateCode);
+    // The line under the map names the places it could only number.
+    void MapViewLegendChange(const QString& legend);
+    // "Kennzeichen-Bingo ...": the bingo dialog, made on first use and kept with this window.
+    void BingoActionExecute();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -87,10 +73,16 @@ private:
     // Nothing listed, nothing to print or save: the commands say why.
     void updateExportActions(int rowCount);
 
+    const std::unique_ptr<Ui::TSearchForm> ui;
     SearchResultModel* m_results;
     // Where the last file was saved, for the next dialog; the program keeps no settings.
     QString m_saveFolder;
+    TBingoForm* m_bingo = nullptr;
 };
 
 // Empty until the search window is first used, and again once it is destroyed.
 extern QPointer<TSearchForm> SearchForm;
+
+// The search window, which the application object makes on the first call: what the start-up sequence hands
+// the main window as its search window's source.
+TSearchForm* createSearchForm();

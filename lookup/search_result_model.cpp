@@ -1,17 +1,15 @@
 #include "search_result_model.h"
 
-#include "current_codes.h"
 #include "current_codes_text.h"
-#include "plate_register.h"
 
 #include <QCollator>
 #include <QFont>
 
 #include <numeric>
 
-SearchResultModel::SearchResultModel(QObject* parent)
+SearchResultModel::SearchResultModel(PlateSearch::Index index, QObject* parent)
     : QAbstractTableModel(parent)
-    , m_index(PlateRegister::codes(), PlateRegister::places(), CurrentCodes::entries())
+    , m_index(std::move(index))
 {}
 
 void SearchResultModel::setQuery(const QString& query)
@@ -28,13 +26,12 @@ const PlateSearch::Hit* SearchResultModel::hit(int row) const
     return row >= 0 && row < m_hits.size() ? &m_hits[row] : nullptr;
 }
 
-int SearchResultModel::resultRowOf(int registerRow, QStringView code) const
+int SearchResultModel::resultRowOf(QStringView code) const
 {
+    const int registerRow = m_index.registerRowOf(code);
     for (int i = 0; i < m_hits.size(); ++i) {
         const PlateSearch::Hit& hit = m_hits[i];
-        if (registerRow >= 0
-                        ? hit.row == registerRow
-                        : hit.row < 0 && hit.today >= 0 && CurrentCodes::entries()[hit.today].code == code)
+        if (registerRow >= 0 ? hit.row == registerRow : hit.row < 0 && hit.code == code)
             return i;
     }
     return -1;
@@ -121,14 +118,13 @@ void SearchResultModel::sort(int column, Qt::SortOrder order)
 
 QString SearchResultModel::text(const PlateSearch::Hit& hit, int column)
 {
-    const CurrentCodes::Entry* today = hit.today < 0 ? nullptr : &CurrentCodes::entries()[hit.today];
     switch (column) {
     case CodeColumn:
-        return hit.row < 0 ? today->code : PlateRegister::code(hit.row);
+        return hit.code;
     case PlaceColumn:
-        return hit.row < 0 ? QStringLiteral("nur heute") : PlateRegister::place(hit.row).trimmed();
+        return hit.row < 0 ? QStringLiteral("nur heute") : hit.label.trimmed();
     case TodayColumn:
-        return today ? CurrentCodes::meaningText(*today) : QString();
+        return hit.today ? CurrentCodes::meaningText(*hit.today) : QString();
     case ReadingColumn:
         return hit.reading;
     default:

@@ -6,22 +6,25 @@
 
 // The hits of one query as rows of code, register label, today's meaning and,
 // for a whole plate, its reading. Codes that only today's list holds have no
-// register row; their label column says so.
+// register row; their label column says so. Searches the index it is given and
+// shows what the hits carry.
 class SearchResultModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
     enum Column { CodeColumn, PlaceColumn, TodayColumn, ReadingColumn, ColumnCount };
 
-    explicit SearchResultModel(QObject* parent = nullptr);
+    explicit SearchResultModel(PlateSearch::Index index, QObject* parent = nullptr);
 
     void setQuery(const QString& query);
 
     // The hit shown in `row`, or nullptr outside the results.
     const PlateSearch::Hit* hit(int row) const;
-    // The first result row that stands for register row `registerRow`, or for the code of today's list alone
-    // `code` when registerRow is -1; -1 if the results lack it.
-    int resultRowOf(int registerRow, QStringView code = {}) const;
+    // The first result row that stands for `code`'s first register row, or for `code` of today's list
+    // alone; -1 if the results lack it.
+    int resultRowOf(QStringView code) const;
+    // Whether the index has `code`, in the register or in today's list.
+    bool knows(QStringView code) const { return m_index.knows(code); }
     bool hasReadings() const { return m_hasReadings; }
     bool nearMisses() const;
 

@@ -1,4 +1,5 @@
 #include "MainUnit.h"
+#include "SearchUnit.h"
 #include "infobox_unit.h"
 #include "tapplication.h"
 
@@ -18,6 +19,9 @@ int main(int argc, char* argv[])
     Application->setTitle(QStringLiteral("Tafelweiser"));
     Application->CreateForm(Form1);
     Application->CreateForm(AboutBox);
+    // The main window shows the info box and, made on first use, the search window.
+    Form1->setInfoBox(AboutBox);
+    Form1->setSearchWindowSource(createSearchForm);
     Application->Run();
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "current_codes.h"
 #include "plate_register.h"
 #include "result_export.h"
 #include "safe_save.h"
@@ -87,7 +88,8 @@ void TestResultExport::initTestCase()
 ResultExport::Table TestResultExport::searchTable(
         const QString& query, int sortColumn, Qt::SortOrder order) const
 {
-    SearchResultModel model;
+    SearchResultModel model(
+            PlateSearch::Index(PlateRegister::codes(), PlateRegister::places(), CurrentCodes::entries()));
     model.setQuery(query);
     if (sortColumn >= 0)
         model.sort(sortColumn, order);

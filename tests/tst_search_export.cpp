@@ -99,21 +99,21 @@ private:
         QTest::keyClick(Form1->windowHandle(), Qt::Key_F3);
         QVERIFY(SearchForm && SearchForm->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(SearchForm));
-        QTest::keyClicks(SearchForm->SearchEdit, query);
-        QCOMPARE(SearchForm->SearchEdit->text(), query);
+        QTest::keyClicks(SearchEdit(SearchForm), query);
+        QCOMPARE(SearchEdit(SearchForm)->text(), query);
     }
     // The codes in the order the results show them.
     QStringList listedCodes() const
     {
         QStringList codes;
-        const QAbstractItemModel* model = SearchForm->ResultView->model();
+        const QAbstractItemModel* model = ResultView(SearchForm)->model();
         for (int row = 0; row < model->rowCount(); ++row)
             codes.append(model->index(row, 0).data().toString());
         return codes;
     }
     void sortByClicking(int column)
     {
-        QHeaderView* header = SearchForm->ResultView->header();
+        QHeaderView* header = ResultView(SearchForm)->header();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                 QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
     }
@@ -138,29 +138,32 @@ void TestSearchExport::menuHoldsTheCommands()
 {
     openSearchFor(QString());
     // Where a window's menu is: above the layout's margins, not a row of it.
-    QCOMPARE(SearchForm->layout()->menuBar(), SearchForm->MenuBar);
-    const QList<QAction*> menus = SearchForm->MenuBar->actions();
-    QCOMPARE(menus.size(), 1);
-    QCOMPARE(menus.front()->text(), u"&Datei"_s);
-    QStringList entries;
-    for (const QAction* action : menus.front()->menu()->actions())
-        entries.append(
-                action->isSeparator() ? u"-"_s : action->text() + u'|' + action->shortcut().toString());
-    QCOMPARE(entries, (QStringList{u"&Drucken ...|Ctrl+P"_s, u"&Speichern unter ...|Ctrl+S"_s, u"-"_s,
-                              u"S&chließen|"_s}));
-    QCOMPARE(SearchForm->PrintAction->shortcut(), QKeySequence(QKeySequence::Print));
-    SearchForm->CloseAction->trigger();
+    QCOMPARE(SearchForm->layout()->menuBar(), control<QMenuBar>(SearchForm, "MenuBar"));
+    // Each menu with its entries and their shortcuts: "title: entry|shortcut, -, ...".
+    QStringList menus;
+    for (const QAction* menu : control<QMenuBar>(SearchForm, "MenuBar")->actions()) {
+        QStringList entries;
+        for (const QAction* action : menu->menu()->actions())
+            entries.append(
+                    action->isSeparator() ? u"-"_s : action->text() + u'|' + action->shortcut().toString());
+        menus.append(menu->text() + u": "_s + entries.join(u", "_s));
+    }
+    QCOMPARE(
+            menus, (QStringList{u"&Datei: &Drucken ...|Ctrl+P, &Speichern unter ...|Ctrl+S, -, S&chließen|"_s,
+                           u"E&xtras: Kennzeichen-&Bingo ...|"_s}));
+    QCOMPARE(control<QAction>(SearchForm, "PrintAction")->shortcut(), QKeySequence(QKeySequence::Print));
+    control<QAction>(SearchForm, "CloseAction")->trigger();
     QVERIFY(!SearchForm->isVisible());
 }
 
 void TestSearchExport::emptyResultOffersNothingAndSaysWhy()
 {
     openSearchFor(u"qqqqqqqqqq"_s);
-    QCOMPARE(SearchForm->ResultView->model()->rowCount(), 0);
-    QVERIFY(!SearchForm->PrintAction->isEnabled());
-    QVERIFY(!SearchForm->SaveAction->isEnabled());
-    QCOMPARE(SearchForm->PrintAction->toolTip(), u"Keine Treffer: nichts zu drucken"_s);
-    QCOMPARE(SearchForm->SaveAction->toolTip(), u"Keine Treffer: nichts zu speichern"_s);
+    QCOMPARE(ResultView(SearchForm)->model()->rowCount(), 0);
+    QVERIFY(!control<QAction>(SearchForm, "PrintAction")->isEnabled());
+    QVERIFY(!control<QAction>(SearchForm, "SaveAction")->isEnabled());
+    QCOMPARE(control<QAction>(SearchForm, "PrintAction")->toolTip(), u"Keine Treffer: nichts zu drucken"_s);
+    QCOMPARE(control<QAction>(SearchForm, "SaveAction")->toolTip(), u"Keine Treffer: nichts zu speichern"_s);
     // Neither shortcut opens anything.
     bool opened = false;
     QTimer::singleShot(0, [&opened] { opened = QApplication::activeModalWidget() != nullptr; });
@@ -168,9 +171,9 @@ void TestSearchExport::emptyResultOffersNothingAndSaysWhy()
     QTest::keySequence(SearchForm->windowHandle(), QKeySequence(u"Ctrl+P"_s));
     QTest::qWait(0);
     QVERIFY(!opened);
-    SearchForm->SearchEdit->setText(u"Bayern"_s);
-    QVERIFY(SearchForm->PrintAction->isEnabled());
-    QVERIFY(SearchForm->SaveAction->isEnabled());
+    SearchEdit(SearchForm)->setText(u"Bayern"_s);
+    QVERIFY(control<QAction>(SearchForm, "PrintAction")->isEnabled());
+    QVERIFY(control<QAction>(SearchForm, "SaveAction")->isEnabled());
 }
 
 void TestSearchExport::ctrlSSavesTheListAsShown_data()
@@ -196,7 +199,7 @@ void TestSearchExport::ctrlSSavesTheListAsShown()
     if (sortColumn >= 0)
         sortByClicking(sortColumn);
     const QStringList codes = listedCodes();
-    const int hits = SearchForm->HintLabel->text().section(u' ', 0, 0).toInt();
+    const int hits = HintLabel(SearchForm)->text().section(u' ', 0, 0).toInt();
     QCOMPARE(hits, codes.size());
     if (existing) {
         QFile old(m_folder->filePath(savedName));
@@ -265,7 +268,7 @@ void TestSearchExport::ctrlPPreviewsTheSamePages()
                     });
     QCOMPARE(seen, QStringList{u"QPrintPreviewDialog"_s});
     QCOMPARE(
-            title, u"Druckvorschau: Suche „Bayern“ · 161 Treffer · %1"_s.arg(SearchForm->StandLabel->text()));
+            title, u"Druckvorschau: Suche „Bayern“ · 161 Treffer · %1"_s.arg(StandLabel(SearchForm)->text()));
     // The preview's pages are the PDF's: one drawing routine for both.
     QVERIFY(SearchForm->saveResults(m_folder->filePath(u"vorschau.pdf"_s), 0));
     const QByteArray pdf = contentOf(m_folder->filePath(u"vorschau.pdf"_s));
@@ -306,10 +309,10 @@ void TestSearchExport::failuresAreToldAndTheWindowGoesOn()
     QVERIFY2(message.startsWith(told), qPrintable(message));
     // Nothing is lost and the window goes on.
     QVERIFY(SearchForm->isVisible());
-    QCOMPARE(SearchForm->ResultView->model()->rowCount(), 161);
-    SearchForm->SearchEdit->setText(u"Rosenheim"_s);
-    QVERIFY(SearchForm->ResultView->model()->rowCount() < 161);
-    QVERIFY(SearchForm->SaveAction->isEnabled());
+    QCOMPARE(ResultView(SearchForm)->model()->rowCount(), 161);
+    SearchEdit(SearchForm)->setText(u"Rosenheim"_s);
+    QVERIFY(ResultView(SearchForm)->model()->rowCount() < 161);
+    QVERIFY(control<QAction>(SearchForm, "SaveAction")->isEnabled());
 }
 
 TAFELWEISER_WIDGET_TEST_MAIN(TestSearchExport)

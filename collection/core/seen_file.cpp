@@ -1,0 +1,133 @@
+#include "seen_file.h"
+
+#include <QList>
+
+#include <algorithm>
+
+namespace SeenFile {
+
+namespace {
+
+const QByteArray magic = QByteArrayLiteral("Tafelweiser-Sammlung");
+
+bool isCode(QByteArrayView token)
+{
+    // The register's codes are letters (umlauts too), digits and hyphens, at most a few characters.
+    const QString code = QString::fromUtf8(token);
+    if (code.isEmpty() || code.size() > 8)
+        return false;
+    return std::all_of(
+            code.begin(), code.end(), [](QChar c) { return c.isUpper() || c.isDigit() || c == u'-'; });
+}
+
+} // namespace
+
+Parsed parse(const QByteArray& bytes)
+{
+    Parsed result;
+    const auto damaged = [&result](int line, const QString& reason) {
+        result.entries.clear();
+        result.fault = Fault::Damaged;
+        result.line = line;
+        result.reason = reason;
+        return result;
+    };
+    if (bytes.isEmpty())
+        return damaged(1, QStringLiteral("die Datei ist leer"));
+    QList<QByteArray> lines = bytes.split('\n');
+    // The last line ends with a line break like every other.
+    if (lines.back().isEmpty())
+        lines.removeLast();
+    else
+        return damaged(int(lines.size()), QStringLiteral("die Zeile ist unvollständig"));
+
+    const QList<QByteArray> header = lines.front().split(' ');
+    if (header.size() != 2 || header[0] != magic) {
+        result.fault = Fault::Foreign;
+        result.line = 1;
+        return result;
+    }
+    bool numeric = false;
+    const int fileVersion = header[1].toInt(&numeric);
+    if (!numeric || fileVersion < 1)
+        return damaged(
+                1, QStringLiteral("die Version „%1“ ist keine Zahl").arg(QString::fromUtf8(header[1])));
+    if (fileVersion > version) {
+        result.fault = Fault::Newer;
+        result.line = 1;
+        result.fileVersion = fileVersion;
+        return result;
+    }
+
+    for (int i = 1; i < lines.size(); ++i) {
+        const int lineNumber = i + 1;
+        const QList<QByteArray> fields = lines[i].split(' ');
+        if (fields.size() != 3)
+            return damaged(lineNumber, QStringLiteral("erwartet sind Kennzeichen, Tag und Zeitpunkt"));
+        if (!isCode(fields[0]))
+            return damaged(lineNumber,
+                    QStringLiteral("„%1“ ist kein Kennzeichen").arg(QString::fromUtf8(fields[0])));
+        Entry entry;
+        if (fields[1] != "-") {
+            entry.day = QDate::fromString(QString::fromLatin1(fields[1]), Qt::ISODate);
+            if (!entry.day.isValid())
+                return damaged(
+                        lineNumber, QStringLiteral("„%1“ ist kein Tag").arg(QString::fromUtf8(fields[1])));
+        }
+        entry.changed = QDateTime::fromString(QString::fromLatin1(fields[2]), Qt::ISODateWithMs);
+        if (!entry.changed.isValid() || !fields[2].endsWith('Z'))
+            return damaged(
+                    lineNumber, QStringLiteral("„%1“ ist kein Zeitpunkt").arg(QString::fromUtf8(fields[2])));
+        const QString code = QString::fromUtf8(fields[0]);
+        if (result.entries.contains(code))
+            return damaged(lineNumber, QStringLiteral("%1 steht zweimal in der Datei").arg(code));
+        result.entries.insert(code, entry);
+    }
+    return result;
+}
+
+QByteArray serialize(const Entries& entries)
+{
+    QStringList codes = entries.keys();
+    std::sort(codes.begin(), codes.end());
+    QByteArray bytes = magic + ' ' + QByteArray::number(version) + '\n';
+    bytes.reserve(bytes.size() + codes.size() * 40);
+    for (const QString& code : codes) {
+        const Entry& entry = entries[code];
+        bytes += code.toUtf8() + ' ';
+        bytes += entry.seen() ? entry.day.toString(Qt::ISODate).toLatin1() : QByteArrayLiteral("-");
+        bytes += ' ' + entry.changed.toUTC().toString(Qt::ISODateWithMs).toLatin1() + '\n';
+    }
+    return bytes;
+}
+
+Entry merged(const Entry& a, const Entry& b)
+{
+    if (a.seen() && b.seen())
+        return {std::min(a.day, b.day), std::max(a.changed, b.changed)};
+    // The later change wins; at the same moment, the mark is kept rather than lost.
+    if (a.changed != b.changed)
+        return a.changed > b.changed ? a : b;
+    return a.seen() ? a : b;
+}
+
+bool mergeInto(Entries& into, const Entries& other)
+{
+    bool changed = false;
+    for (auto it = other.cbegin(); it != other.cend(); ++it) {
+        const auto found = into.find(it.key());
+        if (found == into.end()) {
+            into.insert(it.key(), it.value());
+            changed = true;
+            continue;
+        }
+        const Entry result = merged(found.value(), it.value());
+        if (!(result == found.value())) {
+            found.value() = result;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+} // namespace SeenFile
