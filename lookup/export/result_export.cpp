@@ -9,6 +9,7 @@
 #include <QPdfWriter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
