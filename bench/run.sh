@@ -11,7 +11,7 @@ build=${1:-build/release}
 runs=${RUNS:-15}
 program=$build/shell/tafelweiser
 fuzzer=${2:-build/fuzz/tests/hardening/fuzz_selection_pair}
-for binary in "$program" "$build"/bench/bench_{startup_probe,keystrokes,floor_empty,floor_label,search_open,bingo_pdf}; do
+for binary in "$program" "$build"/bench/bench_{startup_probe,keystrokes,floor_empty,floor_label,search_open,bingo_pdf,result_pdf}; do
     [ -x "$binary" ] || { echo "run.sh: $binary is missing; build first (make bench)" >&2; exit 1; }
 done
 command -v Xvfb >/dev/null || { echo "run.sh: Xvfb is missing (scripts/install_deps.sh test)" >&2; exit 1; }
@@ -136,3 +136,6 @@ awk -v runs="$runs" '
 
 echo "Thirty bingo cards as a PDF ..." >&2
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_bingo_pdf" "$runs" 2>"$scratch/bingo.log" || { cat "$scratch/bingo.log" >&2; exit 1; }
+
+echo "The whole register as a PDF ..." >&2
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_result_pdf" 2>"$scratch/pdf.log" || { cat "$scratch/pdf.log" >&2; exit 1; }

@@ -8,15 +8,26 @@
 #include "plate_answer.h"
 #include "plate_register.h"
 #include "plate_search.h"
+#include "result_export.h"
+#include "safe_save.h"
 #include "search_result_model.h"
 #include "tapplication.h"
 #include "ui_SearchUnit.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
+#include <QLayout>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 QPointer<TSearchForm> SearchForm;
 
@@ -37,6 +48,9 @@ TSearchForm::TSearchForm(QWidget* owner)
     ui->setupUi(this);
     ui->StandLabel->setText(CurrentCodes::standText(CurrentCodes::checked(), CurrentCodes::stand()));
     MapViewLegendChange(ui->MapView->legend());
+    // A form is no main window: the layout puts the menu bar above its margins, where a window's menu is.
+    ui->SearchLayout->setMenuBar(ui->MenuBar);
+    ui->FileMenu->setToolTipsVisible(true);
 
     ui->ResultView->setModel(m_results);
     connect(ui->ResultView->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -87,6 +101,7 @@ void TSearchForm::SearchEditChange(const QString& text)
     // Heard while typing: the line is the field's description, which a screen reader reads out when it
     // changes. Qt reports the label's own change of name, its text, as it has no name of its own.
     ui->SearchEdit->setAccessibleDescription(ui->HintLabel->text());
+    updateExportActions(count);
     // The first result is the answer until the user moves on; no result, no answer.
     if (count > 0)
         ui->ResultView->setCurrentIndex(m_results->index(0, 0));
@@ -218,4 +233,98 @@ bool TSearchForm::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return TForm::eventFilter(watched, event);
+}
+
+namespace {
+
+const QList<SafeSave::FileType>& resultFileTypes()
+{
+    static const QList<SafeSave::FileType> types{
+            {QStringLiteral("PDF-Dokument"), QStringLiteral("pdf")},
+            {QStringLiteral("CSV-Tabelle für Tabellenkalkulationen"), QStringLiteral("csv")},
+    };
+    return types;
+}
+
+} // namespace
+
+void TSearchForm::updateExportActions(int rowCount)
+{
+    const bool any = rowCount > 0;
+    ui->PrintAction->setEnabled(any);
+    ui->SaveAction->setEnabled(any);
+    ui->PrintAction->setToolTip(any ? QString() : QStringLiteral("Keine Treffer: nichts zu drucken"));
+    ui->SaveAction->setToolTip(any ? QString() : QStringLiteral("Keine Treffer: nichts zu speichern"));
+}
+
+ResultExport::Table TSearchForm::resultTable() const
+{
+    const QString head = ResultExport::headLine(
+            ui->SearchEdit->text(), m_results->rowCount({}), CurrentCodes::standText(CurrentCodes::stand()));
+    return ResultExport::tableOf(*m_results, head);
+}
+
+bool TSearchForm::saveResults(const QString& fileName, int type)
+{
+    const ResultExport::Table table = resultTable();
+    const bool saved = SafeSave::writeAndReport(this, fileName, [&table, type](QIODevice& device) {
+        if (type == 1) {
+            const QByteArray data = ResultExport::csv(table);
+            return device.write(data) == data.size();
+        }
+        return ResultExport::writePdf(table, device);
+    });
+    if (saved)
+        m_saveFolder = QFileInfo(fileName).absolutePath();
+    return saved;
+}
+
+void TSearchForm::SaveActionExecute()
+{
+    if (m_results->rowCount({}) == 0)
+        return;
+    // The documents folder to begin with, or the home folder where there is none.
+    if (m_saveFolder.isEmpty() || !QFileInfo(m_saveFolder).isDir())
+        m_saveFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(m_saveFolder).isDir())
+        m_saveFolder = QDir::homePath();
+    // The query names the file, as far as it makes a file name anywhere.
+    QString name = ui->SearchEdit->text().simplified();
+    name.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|]+)")), QStringLiteral("-"));
+    if (name.isEmpty() || name.startsWith(u'.'))
+        name = QStringLiteral("Kennzeichen");
+    const SafeSave::Target target = SafeSave::askTarget(this, QStringLiteral("Treffer speichern unter"),
+            QDir(m_saveFolder).filePath(name + QStringLiteral(".pdf")), resultFileTypes());
+    if (!target.fileName.isEmpty())
+        saveResults(target.fileName, target.type);
+}
+
+void TSearchForm::printResults(const ResultExport::Table& table, QPrinter* printer)
+{
+    if (ResultExport::paint(table, *printer) && printer->printerState() != QPrinter::Error)
+        return;
+    const QString name = printer->outputFormat() == QPrinter::PdfFormat
+                                 ? QDir::toNativeSeparators(printer->outputFileName())
+                                 : printer->printerName();
+    const QString which =
+            name.isEmpty() ? QStringLiteral("Der Drucker") : QStringLiteral("Der Drucker „%1“").arg(name);
+    QMessageBox::warning(this, QStringLiteral("Drucken nicht möglich"),
+            which + QStringLiteral(
+                            " hat die Seiten nicht angenommen. Prüfen Sie, ob er bereit ist, und versuchen "
+                            "Sie es noch einmal; die Liste bleibt, wie sie ist."));
+}
+
+void TSearchForm::PrintActionExecute()
+{
+    if (m_results->rowCount({}) == 0)
+        return;
+    const ResultExport::Table table = resultTable();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(ResultExport::pageLayout());
+    printer.setDocName(table.headLine);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(QStringLiteral("Druckvorschau: %1").arg(table.headLine));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this, &table](QPrinter* target) { printResults(table, target); });
+    preview.exec();
 }

@@ -7,8 +7,13 @@
 #include <memory>
 
 class QModelIndex;
+class QPrinter;
 class SearchResultModel;
 class TBingoForm;
+
+namespace ResultExport {
+struct Table;
+}
 
 namespace Ui {
 class TSearchForm;
@@ -21,6 +26,7 @@ class TSearchForm;
 // rowChosen, for the main window to show; a code of today's list alone is
 // described in the window itself. Beside the results, a pane says in words
 // what the current result's code meant then and means now.
+// Its menu prints the results as listed, after a preview, and saves them as PDF or CSV.
 // Created on first use, then only hidden and shown; Escape hides it.
 class TSearchForm : public TForm {
     Q_OBJECT
@@ -28,6 +34,14 @@ class TSearchForm : public TForm {
 public:
     explicit TSearchForm(QWidget* owner = nullptr);
     ~TSearchForm() override;
+
+    // The results as listed, in their order, under the head line the pages carry.
+    ResultExport::Table resultTable() const;
+    // Writes the results to `fileName` as a PDF (type 0) or CSV (type 1); a failure is told in a message over
+    // the window. True when the file was written.
+    bool saveResults(const QString& fileName, int type);
+    // Draws the results onto a printer or the preview; a printer that fails is told in a message.
+    void printResults(const ResultExport::Table& table, QPrinter* printer);
 
 Q_SIGNALS:
     // The user chose register row `row` (Enter or a double-click).
@@ -38,6 +52,8 @@ public Q_SLOTS:
     void ResultViewActivate(const QModelIndex& index);
     // A code of the note ("code:UM") selects that code's row.
     void NoteLabelLinkActivate(const QString& link);
+    void PrintActionExecute();
+    void SaveActionExecute();
     // A state picked on the map lists its codes, as its name typed would.
     void MapViewStateActivate(const QString& stateCode);
     // The line under the map names the places it could only number.
@@ -54,9 +70,13 @@ private:
     void showDetails(const QString& text);
     // The pane follows the current result.
     void showAnswer(const QModelIndex& current);
+    // Nothing listed, nothing to print or save: the commands say why.
+    void updateExportActions(int rowCount);
 
     const std::unique_ptr<Ui::TSearchForm> ui;
     SearchResultModel* m_results;
+    // Where the last file was saved, for the next dialog; the program keeps no settings.
+    QString m_saveFolder;
     TBingoForm* m_bingo = nullptr;
 };
 
