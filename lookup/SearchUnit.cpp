@@ -20,7 +20,6 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QToolButton>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -28,6 +27,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QToolButton>
 
 QPointer<TSearchForm> SearchForm;
 
@@ -259,8 +259,8 @@ void TSearchForm::updateExportActions(int rowCount)
 
 ResultExport::Table TSearchForm::resultTable() const
 {
-    const QString head = ResultExport::headLine(
-            ui->SearchEdit->text(), m_results->rowCount({}), CurrentCodes::standText(CurrentCodes::stand()));
+    const QString head = ResultExport::headLine(ui->SearchEdit->text(), m_results->rowCount({}),
+            CurrentCodes::standText(CurrentCodes::checked(), CurrentCodes::stand()));
     return ResultExport::tableOf(*m_results, head);
 }
 
