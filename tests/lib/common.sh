@@ -312,8 +312,13 @@ close_with_alt_f4() {
     local window=$1 pid=$2 attempt deadline
     for attempt in 1 2 3; do
         timeout 10 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-        kill -0 "$pid" 2>/dev/null || return 0
-        is_active "$window" && xdotool key alt+F4
+        # The key goes to the active window; one that does not become active gets it all the same.
+        deadline=$((SECONDS + wait_cap / 3))
+        until is_active "$window" || [ "$SECONDS" -ge "$deadline" ]; do
+            sleep 0.05
+        done
+        xdotool key alt+F4
+        # `pid` may be a launcher that has already ended (wine start): the key is sent once all the same.
         deadline=$((SECONDS + wait_cap / 3))
         while [ "$SECONDS" -lt "$deadline" ]; do
             kill -0 "$pid" 2>/dev/null || return 0
