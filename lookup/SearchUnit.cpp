@@ -20,7 +20,6 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QToolButton>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -28,6 +27,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QToolButton>
 
 QPointer<TSearchForm> SearchForm;
 
@@ -259,8 +259,9 @@ void TSearchForm::updateExportActions(int rowCount)
 
 ResultExport::Table TSearchForm::resultTable() const
 {
-    const QString head = ResultExport::headLine(
-            ui->SearchEdit->text(), m_results->rowCount({}), CurrentCodes::standText(CurrentCodes::stand()));
+    // The list's dates as the window gives them under the results.
+    const QString head =
+            ResultExport::headLine(ui->SearchEdit->text(), m_results->rowCount({}), ui->StandLabel->text());
     return ResultExport::tableOf(*m_results, head);
 }
 
