@@ -125,10 +125,11 @@ awk -v runs="$runs" '
             name = order[i]
             widget = name ~ /^widget\//
             pane = name ~ /^pane\//
-            limit = pane ? 2000 : widget ? 1000 : 5
+            quiz = name ~ /^quiz\//
+            limit = pane || quiz ? 2000 : widget ? 1000 : 5
             shown = cpu[name] < 10 ? sprintf("%.2f us", cpu[name]) : sprintf("%.0f us", cpu[name])
-            printf "| %s `%s` (median CPU time of 5) | %s | | <= %s | %s |\n", pane ? "Selection change" : "Keystroke",
-                name, shown, pane ? "2 ms" : widget ? "1 ms" : "5 us", verdict(cpu[name] <= limit)
+            printf "| %s `%s` (median CPU time of 5) | %s | | <= %s | %s |\n", pane ? "Selection change" : quiz ? "Quiz, Enter" : "Keystroke",
+                name, shown, pane || quiz ? "2 ms" : widget ? "1 ms" : "5 us", verdict(cpu[name] <= limit)
         }
     }
 ' "$scratch/startup.txt" "$scratch/search.txt" "$scratch/keys.csv"

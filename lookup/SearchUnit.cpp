@@ -259,9 +259,8 @@ void TSearchForm::updateExportActions(int rowCount)
 
 ResultExport::Table TSearchForm::resultTable() const
 {
-    // The list's dates as the window gives them under the results.
-    const QString head =
-            ResultExport::headLine(ui->SearchEdit->text(), m_results->rowCount({}), ui->StandLabel->text());
+    const QString head = ResultExport::headLine(ui->SearchEdit->text(), m_results->rowCount({}),
+            CurrentCodes::standText(CurrentCodes::checked(), CurrentCodes::stand()));
     return ResultExport::tableOf(*m_results, head);
 }
 

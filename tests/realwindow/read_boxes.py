@@ -220,6 +220,7 @@ def read_search_lines(search, label):
     details = wait_for("the details line is not heard", lambda: label(lambda n: n.name.startswith("LRO: ")))
     print(f"read the search lines: {bayern!r} for 'Bayern' (announced, and the field's description), 'Meinten Sie ...?', "
           f"{details.name!r}, {stand.name!r}, {sources.name!r}; the clear button {clear.name!r}")
+    subprocess.run(["xdotool", "key", "Escape"], check=True)
 
 
 def read_info_box(application):
@@ -243,9 +244,6 @@ def read_info_box(application):
     ok_action = ok.queryAction()
     ok_action.doAction(next(i for i in range(ok_action.nActions) if ok_action.getName(i).lower() == "press"))
     print(f"read the windows' roles (frame, frame, dialog), the logo and the links {names!r}")
-    # What reads on (map_heard.py) starts in the search window, as the answer pane left it.
-    subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Suche$", "windowactivate", "--sync"],
-                   check=True, timeout=WAIT_CAP)
 
 
 if __name__ == "__main__":
