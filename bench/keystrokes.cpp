@@ -293,29 +293,34 @@ void registerQuizCase(const char* name, bool toVerdict)
         QLabel* watched = toVerdict ? verdict : question;
         watched->installEventFilter(&counter);
         bool shown = true;
-        int asked = 0;
         for (auto _ : state) {
             state.PauseTiming();
-            // Back to where the timed key begins: a question waiting for its answer, or a verdict shown.
-            if (pages->currentIndex() != 1) {
+            // Back to where the timed key begins: a question waiting for its answer, or the verdict of one
+            // that is not the round's last, so that Enter shows a question.
+            const auto restart = [&] {
                 pages->setCurrentIndex(0);
                 start->click();
-            }
+            };
+            if (pages->currentIndex() != 1)
+                restart();
             const bool answered = !verdict->text().isEmpty();
-            if (toVerdict && answered)
-                QuizForm->NextButtonClick();
-            if (!toVerdict && !answered)
-                QuizForm->AnswerButtonClick();
-            if (pages->currentIndex() != 1) {
-                pages->setCurrentIndex(0);
-                start->click();
-                if (!toVerdict)
+            if (toVerdict && answered) {
+                if (QuizForm->currentQuestion() + 1 >= QuizForm->round().size())
+                    restart();
+                else
+                    QuizForm->NextButtonClick();
+            }
+            if (!toVerdict) {
+                if (QuizForm->currentQuestion() + 1 >= QuizForm->round().size())
+                    restart();
+                if (verdict->text().isEmpty())
                     QuizForm->AnswerButtonClick();
             }
             // The round's own answer, typed beforehand: the key timed is Enter alone.
             if (toVerdict)
                 field->setText(
-                        QuizForm->pool()[QuizForm->round()[asked % QuizForm->round().size()].subject].code);
+                        QuizForm->pool()[QuizForm->round()[QuizForm->currentQuestion()].subject].places.value(
+                                0));
             QCoreApplication::processEvents();
             counter.paints = 0;
             const QString before = watched->text();
@@ -327,7 +332,6 @@ void registerQuizCase(const char* name, bool toVerdict)
                     (toVerdict ? !verdict->text().isEmpty()
                                : watched->text() != before || pages->currentIndex() != 1);
             QTest::keyRelease(window, Qt::Key_Return);
-            ++asked;
             state.ResumeTiming();
         }
         watched->removeEventFilter(&counter);
