@@ -6,10 +6,11 @@
 #        <folder> <zip> <notices>
 #
 # The folder gets the program, the Qt platform plug-in (platforms/qwindows.dll) and style plug-in
-# (styles/qwindowsvistastyle.dll; Qt 6 prints through Windows' own spooler from Qt6PrintSupport.dll, which
-# needs no plug-in), Qt's German texts (translations/qtbase_de.qm), then, until nothing new turns up, every DLL that one of its files
-# imports and that is found in the DLL folders (Qt's bin folder, the compiler's run-time libraries). A DLL found
+# (styles/qwindowsvistastyle.dll), Qt's German texts (translations/qtbase_de.qm), then, until nothing new turns up, every DLL that one of its files imports
+# and that is found in the DLL folders (Qt's bin folder, the compiler's run-time libraries). A DLL found
 # nowhere must be part of Windows; to tell, the name is looked up among the system DLLs Wine implements.
+# Printing needs no plug-in: Qt 6 builds the Windows print support into Qt6PrintSupport.dll, which the
+# program imports (Qt 5 had it in printsupport/windowsprintersupport.dll).
 # Everything is stripped (objdump's sibling strip), as a release folder is. The notices the data's licences ask
 # for (packaging/) go in as NOTICES.txt, with Windows line ends and a byte order mark, so that every editor and
 # the installer's notices page read it as UTF-8.
@@ -25,7 +26,6 @@ cp "$exe" "$staging/"
 cp "$german" "$staging/translations/"
 cp "$qt/plugins/platforms/qwindows.dll" "$staging/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$staging/styles/"
-# Printing to a real printer goes through Qt's Windows print support plug-in; without it only PDF works.
 { printf '\357\273\277'; sed 's/$/\r/' "$notices"; } >"$staging/NOTICES.txt"
 
 imports_of() {
