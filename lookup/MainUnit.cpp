@@ -3,6 +3,7 @@
 #include "SearchUnit.h"
 #include "infobox_unit.h"
 #include "plate_register.h"
+#include "seen_collection.h"
 #include "tapplication.h"
 #include "tcombobox.h"
 #include "ui_MainUnit.h"
@@ -63,10 +64,18 @@ void TForm1::SearchActionExecute()
     if (!SearchForm) {
         Application->CreateForm(SearchForm);
         connect(SearchForm, &TSearchForm::rowChosen, this, &TForm1::showRow);
+        SearchForm->setCollection(m_collection);
     }
     SearchForm->show();
     SearchForm->raise();
     SearchForm->activateWindow();
+}
+
+void TForm1::setCollection(SeenCollection* collection)
+{
+    m_collection = collection;
+    if (SearchForm)
+        SearchForm->setCollection(collection);
 }
 
 void TForm1::showRow(int row)

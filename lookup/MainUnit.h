@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+class SeenCollection;
 class TBitBtn;
 class TComboBox;
 class TGroupBox;
@@ -24,6 +25,9 @@ public:
     TBitBtn* BitBtn1;
     TBitBtn* BitBtn2;
 
+    // The user's collection of seen codes, for the search window; owned by whoever made the window.
+    void setCollection(SeenCollection* collection);
+
 public Q_SLOTS:
     void FormCreate(QObject* Sender);
     void kennzeichenCBChange(QObject* Sender);
@@ -33,6 +37,9 @@ public Q_SLOTS:
     // Shows register row `row` in both boxes, as a write from code: no change events, and brings
     // the window to the front. The search window's rowChosen ends here.
     void showRow(int row);
+
+private:
+    QPointer<SeenCollection> m_collection;
 };
 
 // Empty before the start-up sequence creates the window and again once it is destroyed.

@@ -7,12 +7,19 @@
 #include "plate_register.h"
 #include "plate_search.h"
 #include "search_result_model.h"
+#include "seen_collection.h"
 #include "ui_SearchUnit.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 
 QPointer<TSearchForm> SearchForm;
 
@@ -29,6 +36,7 @@ TSearchForm::TSearchForm(QWidget* owner)
     DetailsLabel = definition.DetailsLabel;
     AnswerPane = definition.AnswerPane;
     CodeLabel = definition.CodeLabel;
+    SeenCheck = definition.SeenCheck;
     PlaceLabel = definition.PlaceLabel;
     NoteLabel = definition.NoteLabel;
     TodayLabel = definition.TodayLabel;
@@ -36,6 +44,9 @@ TSearchForm::TSearchForm(QWidget* owner)
     MapView = definition.MapView;
     MapCaption = definition.MapCaption;
     StandLabel = definition.StandLabel;
+    SavedLabel = definition.SavedLabel;
+    SeenAction = definition.SeenAction;
+    UndoSeenAction = definition.UndoSeenAction;
     StandLabel->setText(CurrentCodes::standText(CurrentCodes::stand()));
 
     ResultView->setModel(m_results);
@@ -58,10 +69,96 @@ TSearchForm::TSearchForm(QWidget* owner)
     SearchEdit->installEventFilter(this);
     // Tab into the note goes on to its first link.
     NoteLabel->installEventFilter(this);
+    // Typing after a marking gives Ctrl+Z back to the field.
+    connect(SearchEdit, &QLineEdit::textEdited, this, [this] { m_markedSinceEdit = false; });
     SearchEditChange(QString());
+    setCollection(nullptr);
 }
 
 TSearchForm::~TSearchForm() = default;
+
+void TSearchForm::setCollection(SeenCollection* collection)
+{
+    if (m_collection)
+        disconnect(m_collection, nullptr, this, nullptr);
+    m_collection = collection;
+    m_markings.clear();
+    m_results->setCollection(collection);
+    SeenCheck->setVisible(collection);
+    SeenAction->setEnabled(collection);
+    UndoSeenAction->setEnabled(false);
+    if (collection) {
+        connect(collection, &SeenCollection::changed, this, &TSearchForm::showSeen);
+        connect(collection, &SeenCollection::stateChanged, this, &TSearchForm::showSaved);
+    }
+    showSeen();
+    showSaved();
+}
+
+void TSearchForm::SeenActionExecute()
+{
+    const PlateSearch::Hit* hit = m_results->hit(ResultView->currentIndex().row());
+    if (!m_collection || !hit) {
+        showSeen();
+        return;
+    }
+    const QString code = SearchResultModel::codeOf(*hit);
+    const QDate before = m_collection->firstSeen(code);
+    m_collection->setSeen(code, before.isValid() ? QDate() : QDate::currentDate());
+    m_markings.append({code, before});
+    m_markedSinceEdit = true;
+    UndoSeenAction->setEnabled(true);
+    showSeen();
+    if (m_collection->state() == SeenCollection::State::Blocked)
+        offerNewCollection();
+}
+
+void TSearchForm::UndoSeenActionExecute()
+{
+    if (!m_collection || m_markings.isEmpty())
+        return;
+    const Marking last = m_markings.takeLast();
+    m_collection->setSeen(last.code, last.before);
+    UndoSeenAction->setEnabled(!m_markings.isEmpty());
+    showSeen();
+}
+
+void TSearchForm::showSeen()
+{
+    const PlateSearch::Hit* hit = m_results->hit(ResultView->currentIndex().row());
+    SeenCheck->setChecked(m_collection && hit && m_collection->isSeen(SearchResultModel::codeOf(*hit)));
+}
+
+void TSearchForm::showSaved()
+{
+    const QString text = m_collection ? m_collection->stateText() : QString();
+    SavedLabel->setText(text);
+    // The line takes room only while it says something.
+    SavedLabel->setVisible(!text.isEmpty());
+}
+
+void TSearchForm::offerNewCollection()
+{
+    if (m_offeredNewCollection)
+        return;
+    m_offeredNewCollection = true;
+    QMessageBox question(QMessageBox::Warning, QStringLiteral("Sammlung"), m_collection->stateText(),
+            QMessageBox::Yes | QMessageBox::No, this);
+    question.setInformativeText(
+            QStringLiteral("Soll die Datei unter einem Namen mit dem heutigen Datum aufbewahrt und eine neue "
+                           "Sammlung mit den Markierungen dieser Sitzung begonnen werden? Sonst bleiben die "
+                           "Markierungen nur, solange das Programm läuft."));
+    question.button(QMessageBox::Yes)->setText(QStringLiteral("&Neue Sammlung beginnen"));
+    question.button(QMessageBox::No)->setText(QStringLiteral("&Datei lassen, wie sie ist"));
+    question.setDefaultButton(QMessageBox::No);
+    if (question.exec() != QMessageBox::Yes || !m_collection)
+        return;
+    const QString kept = m_collection->startNew();
+    if (!kept.isEmpty())
+        QMessageBox::information(this, QStringLiteral("Sammlung"),
+                QStringLiteral("Die alte Datei ist als „%1“ aufbewahrt.")
+                        .arg(QDir::toNativeSeparators(kept)));
+}
 
 void TSearchForm::SearchEditChange(const QString& text)
 {
@@ -108,6 +205,7 @@ void TSearchForm::showAnswer(const QModelIndex& current)
     AnswerPane->setVisible(hit);
     if (!hit)
         return;
+    showSeen();
     const CurrentCodes::Entry* today = hit->today < 0 ? nullptr : &CurrentCodes::entries()[hit->today];
     const auto known = [](QStringView code) {
         return PlateRegister::codes().contains(code) || CurrentCodes::indexOf(code) >= 0;
@@ -174,6 +272,13 @@ void TSearchForm::keyPressEvent(QKeyEvent* event)
 
 bool TSearchForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // The field claims Ctrl+Z for its own typing; right after a marking, it goes to the window's undo.
+    if (watched == SearchEdit && event->type() == QEvent::ShortcutOverride &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo) && m_markedSinceEdit &&
+            !m_markings.isEmpty()) {
+        event->ignore();
+        return true;
+    }
     if (watched == SearchEdit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {

@@ -2,17 +2,22 @@
 
 #include "tform.h"
 
+#include <QDate>
+#include <QList>
 #include <QPointer>
 
 #include <memory>
 
 class GermanyMap;
+class QAction;
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
 class QTreeView;
 class SearchResultModel;
+class SeenCollection;
 
 // The search window: every register row that matches a code, any word of a
 // label or of what the code means today, an umlaut-free spelling or a whole
@@ -20,7 +25,8 @@ class SearchResultModel;
 // register lacks. Enter or a double-click on a register row reports it with
 // rowChosen, for the main window to show; a code of today's list alone is
 // described in the window itself. Beside the results, a pane says in words
-// what the current result's code meant then and means now.
+// what the current result's code meant then and means now; with a collection,
+// Ctrl+G or its check box marks the code as seen today, or takes it back.
 // Created on first use, then only hidden and shown; Escape hides it.
 class TSearchForm : public TForm {
     Q_OBJECT
@@ -37,12 +43,19 @@ public:
     QLabel* StandLabel;
     QFrame* AnswerPane;
     QLabel* CodeLabel;
+    QCheckBox* SeenCheck;
     QLabel* PlaceLabel;
     QLabel* NoteLabel;
     QLabel* TodayLabel;
     QLabel* OriginLabel;
     GermanyMap* MapView;
     QLabel* MapCaption;
+    QLabel* SavedLabel;
+    QAction* SeenAction;
+    QAction* UndoSeenAction;
+
+    // The user's collection, owned by whoever made the window; without one, nothing is marked.
+    void setCollection(SeenCollection* collection);
 
 Q_SIGNALS:
     // The user chose register row `row` (Enter or a double-click).
@@ -53,6 +66,10 @@ public Q_SLOTS:
     void ResultViewActivate(const QModelIndex& index);
     // A code of the note ("code:UM") selects that code's row.
     void NoteLabelLinkActivate(const QString& link);
+    // Marks the current result's code as seen today, or takes the mark back.
+    void SeenActionExecute();
+    // Takes back the last marking, and the one before with the next press.
+    void UndoSeenActionExecute();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -63,8 +80,23 @@ private:
     void showDetails(const QString& text);
     // The pane follows the current result.
     void showAnswer(const QModelIndex& current);
+    void showSeen();
+    void showSaved();
+    // A marking while the collection's file cannot be read asks, once, to put it aside.
+    void offerNewCollection();
+
+    struct Marking {
+        QString code;
+        // The day before the change; invalid when it was not seen.
+        QDate before;
+    };
 
     SearchResultModel* m_results;
+    QPointer<SeenCollection> m_collection;
+    QList<Marking> m_markings;
+    // Ctrl+Z in the field takes back a marking only while the field has not been edited since it.
+    bool m_markedSinceEdit = false;
+    bool m_offeredNewCollection = false;
 };
 
 // Empty until the search window is first used, and again once it is destroyed.

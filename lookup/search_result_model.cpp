@@ -3,6 +3,7 @@
 #include "current_codes.h"
 #include "current_codes_text.h"
 #include "plate_register.h"
+#include "seen_collection.h"
 
 #include <QCollator>
 #include <QFont>
@@ -21,6 +22,28 @@ void SearchResultModel::setQuery(const QString& query)
     m_hits = PlateSearch::normalized(query).isEmpty() ? m_index.all() : m_index.search(query);
     m_hasReadings = !m_hits.isEmpty() && m_hits.front().kind == PlateSearch::MatchKind::PlateReading;
     endResetModel();
+}
+
+void SearchResultModel::setCollection(SeenCollection* collection)
+{
+    if (m_collection)
+        disconnect(m_collection, nullptr, this, nullptr);
+    m_collection = collection;
+    if (collection) {
+        connect(collection, &SeenCollection::changed, this, [this] {
+            if (!m_hits.isEmpty())
+                Q_EMIT dataChanged(index(0, CodeColumn), index(int(m_hits.size()) - 1, CodeColumn),
+                        {Qt::DecorationRole, Qt::AccessibleTextRole});
+        });
+    }
+    if (!m_hits.isEmpty())
+        Q_EMIT dataChanged(index(0, CodeColumn), index(int(m_hits.size()) - 1, CodeColumn),
+                {Qt::DecorationRole, Qt::AccessibleTextRole});
+}
+
+QString SearchResultModel::codeOf(const PlateSearch::Hit& hit)
+{
+    return text(hit, CodeColumn);
 }
 
 const PlateSearch::Hit* SearchResultModel::hit(int row) const
@@ -65,6 +88,17 @@ QVariant SearchResultModel::data(const QModelIndex& index, int role) const
         QFont marked;
         marked.setItalic(true);
         return marked;
+    }
+    if (index.column() == CodeColumn && m_collection &&
+            (role == Qt::DecorationRole || role == Qt::AccessibleTextRole)) {
+        const QString code = text(hit, CodeColumn);
+        if (!m_collection->isSeen(code))
+            return role == Qt::AccessibleTextRole ? QVariant(code) : QVariant();
+        if (role == Qt::AccessibleTextRole)
+            return QStringLiteral("%1, gesehen").arg(code);
+        if (m_seenIcon.isNull())
+            m_seenIcon = QIcon(QStringLiteral(":/lookup/pictures/seen.png"));
+        return m_seenIcon;
     }
     if (role != Qt::DisplayRole)
         return {};

@@ -1,5 +1,6 @@
 #include "MainUnit.h"
 #include "infobox_unit.h"
+#include "seen_collection.h"
 #include "tapplication.h"
 
 #include <QtGlobal>
@@ -17,6 +18,10 @@ int main(int argc, char* argv[])
     Application->Initialize();
     Application->setTitle(QStringLiteral("Tafelweiser"));
     Application->CreateForm(Form1);
+    // The user's collection: its file's place follows from the title, the application's name (no
+    // organisation: ~/.local/share/Tafelweiser, %APPDATA%\Tafelweiser). Nothing is read before the search
+    // window needs it; the application object owns it, so it outlives the windows and writes what is left.
+    Form1->setCollection(new SeenCollection(SeenCollection::defaultFilePath(), &toolkit));
     Application->CreateForm(AboutBox);
     Application->Run();
     return 0;

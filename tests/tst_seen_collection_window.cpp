@@ -1,0 +1,239 @@
+// Marking codes as seen in the search window: Ctrl+G, the check box and Alt+G, Ctrl+Z beside the field's
+// own undo, the mark in the results, and what the window says when the collection is not saved.
+#include "MainUnit.h"
+#include "SearchUnit.h"
+#include "seen_collection.h"
+#include "tapplication.h"
+#include "widget_test.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+using namespace Qt::StringLiterals;
+
+class TestSeenCollectionWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void marksAndTakesBack_data();
+    void marksAndTakesBack();
+    void undoTakesBackMarkingsInTurn();
+    void undoInTheFieldAfterTypingIsTyping();
+    void saysWhenMarksAreNotSaved();
+    void offersANewCollectionOverAnUnreadableFile();
+
+private:
+    void openSearch(const QString& query)
+    {
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QTest::keyClick(Form1->windowHandle(), Qt::Key_F3);
+        QVERIFY(SearchForm && SearchForm->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(SearchForm));
+        QTest::keyClicks(SearchForm->SearchEdit, query);
+        QVERIFY(SearchForm->ResultView->currentIndex().isValid());
+    }
+    QModelIndex currentCode() const
+    {
+        const QModelIndex current = SearchForm->ResultView->currentIndex();
+        return current.siblingAtColumn(0);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_path;
+    SeenCollection* m_collection = nullptr;
+};
+
+void TestSeenCollectionWindow::init()
+{
+    static int run = 0;
+    m_path = m_dir.filePath(u"run%1/Tafelweiser/gesehen.txt"_s.arg(++run));
+    QVERIFY(WidgetTest::startProgram(WidgetTest::Windows::MainOnly));
+    m_collection = new SeenCollection(m_path, Application);
+    m_collection->setSaveDelay(0);
+    Form1->setCollection(m_collection);
+}
+
+void TestSeenCollectionWindow::cleanup()
+{
+    Application->destroyForms();
+    delete m_collection;
+}
+
+void TestSeenCollectionWindow::marksAndTakesBack_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::newRow("Ctrl+G") << 0;
+    QTest::newRow("the check box") << 1;
+    QTest::newRow("Alt+G") << 2;
+}
+
+void TestSeenCollectionWindow::marksAndTakesBack()
+{
+    QFETCH(int, way);
+    openSearch(u"KS"_s);
+    const QModelIndex code = currentCode();
+    QCOMPARE(code.data().toString(), u"KS"_s);
+    QVERIFY(SearchForm->SeenCheck->isVisible());
+    QVERIFY(!SearchForm->SeenCheck->isChecked());
+    QVERIFY(code.data(Qt::DecorationRole).isNull());
+    QCOMPARE(code.data(Qt::AccessibleTextRole).toString(), u"KS"_s);
+
+    const auto mark = [&] {
+        if (way == 0)
+            QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::ControlModifier);
+        else if (way == 1)
+            QTest::mouseClick(SearchForm->SeenCheck, Qt::LeftButton, {},
+                    QPoint(8, SearchForm->SeenCheck->height() / 2));
+        else
+            QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::AltModifier);
+    };
+    mark();
+    // The mnemonic clicks the box a moment later, as a click one sees.
+    QTRY_VERIFY(m_collection->isSeen(u"KS"_s));
+    QCOMPARE(m_collection->firstSeen(u"KS"_s), QDate::currentDate());
+    QVERIFY(SearchForm->SeenCheck->isChecked());
+    QVERIFY(!code.data(Qt::DecorationRole).value<QIcon>().isNull());
+    QCOMPARE(code.data(Qt::AccessibleTextRole).toString(), u"KS, gesehen"_s);
+    // The mark is written shortly after, and read back by a second copy.
+    QTRY_VERIFY_WITH_TIMEOUT(SeenCollection(m_path).isSeen(u"KS"_s), 10000);
+
+    mark();
+    QTRY_VERIFY(!m_collection->isSeen(u"KS"_s));
+    QVERIFY(!SearchForm->SeenCheck->isChecked());
+    QVERIFY(code.data(Qt::DecorationRole).isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(!SeenCollection(m_path).isSeen(u"KS"_s), 10000);
+}
+
+void TestSeenCollectionWindow::undoTakesBackMarkingsInTurn()
+{
+    // A code seen long ago keeps its day when its mark is taken back and then restored by Ctrl+Z.
+    const QDate longAgo(2019, 5, 1);
+    m_collection->setSeen(u"M"_s, longAgo);
+    openSearch(u"M"_s);
+    QCOMPARE(currentCode().data().toString(), u"M"_s);
+    QVERIFY(SearchForm->SeenCheck->isChecked());
+    QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(!m_collection->isSeen(u"M"_s));
+    // The next result, marked as well; the focus stays in the field.
+    QTest::keyClick(SearchForm->SearchEdit, Qt::Key_Down);
+    const QString second = currentCode().data().toString();
+    QVERIFY(second != u"M"_s);
+    QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(m_collection->isSeen(second));
+    QVERIFY(SearchForm->SearchEdit->hasFocus());
+
+    QTest::keyClick(SearchForm->SearchEdit, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!m_collection->isSeen(second));
+    QCOMPARE(SearchForm->SearchEdit->text(), u"M"_s);
+    QTest::keyClick(SearchForm->SearchEdit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_collection->firstSeen(u"M"_s), longAgo);
+    QVERIFY(!SearchForm->UndoSeenAction->isEnabled());
+    // Nothing left to take back: Ctrl+Z is the field's again.
+    QTest::keyClick(SearchForm->SearchEdit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(SearchForm->SearchEdit->text(), QString());
+    QCOMPARE(m_collection->firstSeen(u"M"_s), longAgo);
+}
+
+void TestSeenCollectionWindow::undoInTheFieldAfterTypingIsTyping()
+{
+    openSearch(u"KS"_s);
+    QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(m_collection->isSeen(u"KS"_s));
+    QTest::keyClicks(SearchForm->SearchEdit, u"X"_s);
+    QCOMPARE(SearchForm->SearchEdit->text(), u"KSX"_s);
+    QTest::keyClick(SearchForm->SearchEdit, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(SearchForm->SearchEdit->text() != u"KSX"_s);
+    QVERIFY(m_collection->isSeen(u"KS"_s));
+    // Away from the field, Ctrl+Z is always the window's.
+    SearchForm->ResultView->setFocus();
+    QTest::keyClick(SearchForm->ResultView, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!m_collection->isSeen(u"KS"_s));
+}
+
+void TestSeenCollectionWindow::saysWhenMarksAreNotSaved()
+{
+    // A plain file where the folder should be: the folder cannot be made.
+    const QString folder = QFileInfo(m_path).absolutePath();
+    QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    openSearch(u"K"_s);
+    QVERIFY(!SearchForm->SavedLabel->isVisible());
+    QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(SearchForm->SavedLabel->isVisible(), 10000);
+    QVERIFY2(SearchForm->SavedLabel->text().startsWith(u"Die Sammlung ist nicht gespeichert"_s),
+            qPrintable(SearchForm->SavedLabel->text()));
+    QVERIFY(SearchForm->SeenCheck->isChecked());
+
+    // Free again: the next change writes, and the line goes.
+    QVERIFY(QFile::remove(folder));
+    QTest::keyClick(SearchForm->SearchEdit, Qt::Key_Down);
+    QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!SearchForm->SavedLabel->isVisible(), 10000);
+    QCOMPARE(SeenCollection(m_path).count(), 2);
+}
+
+void TestSeenCollectionWindow::offersANewCollectionOverAnUnreadableFile()
+{
+    const QByteArray damaged = "Tafelweiser-Sammlung 1\nKS gestern\n";
+    QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
+    QFile file(m_path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+    openSearch(u"KS"_s);
+    QTRY_VERIFY(SearchForm->SavedLabel->isVisible());
+    QVERIFY(SearchForm->SavedLabel->text().contains(u"beschädigt (Zeile 2: "_s));
+
+    // The question comes with the first marking; its answers say what they do. Then a note says where the
+    // old file is kept.
+    QStringList said;
+    QTimer answer;
+    answer.setInterval(20);
+    QMessageBox* answered = nullptr;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == answered)
+            return;
+        answered = box;
+        said << box->text();
+        if (box->button(QMessageBox::Yes)) {
+            said << box->button(QMessageBox::Yes)->text() << box->button(QMessageBox::No)->text();
+            box->button(QMessageBox::Yes)->click();
+        } else {
+            box->accept();
+            answer.stop();
+        }
+    });
+    answer.start();
+    QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(said.size(), 4, 10000);
+    QVERIFY(said[0].contains(u"beschädigt"_s));
+    QCOMPARE(said[1], u"&Neue Sammlung beginnen"_s);
+    QCOMPARE(said[2], u"&Datei lassen, wie sie ist"_s);
+    QVERIFY2(said[3].startsWith(u"Die alte Datei ist als „"_s), qPrintable(said[3]));
+
+    const QStringList kept = QDir(QFileInfo(m_path).absolutePath()).entryList({u"gesehen.txt.*.kaputt"_s});
+    QCOMPARE(kept.size(), 1);
+    QFile keptFile(QFileInfo(m_path).absolutePath() + u'/' + kept.front());
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    QCOMPARE(keptFile.readAll(), damaged);
+    QVERIFY(SeenCollection(m_path).isSeen(u"KS"_s));
+    QTRY_VERIFY(!SearchForm->SavedLabel->isVisible());
+}
+
+TAFELWEISER_WIDGET_TEST_MAIN(TestSeenCollectionWindow)
+#include "tst_seen_collection_window.moc"
