@@ -1,17 +1,20 @@
 # Front door over the set-up script and the CMake presets.
 # `make run` builds the program alone and starts it; `make test` builds and runs every test:
-# a format check, a bounded fuzz run, the suite under AddressSanitizer and UBSan, the Windows build's suite
-# under Wine, the debug suite, and a check that nothing the tests started is still running.
+# a format check, the release binary's hardening, a fuzz run of fixed work, the suite under AddressSanitizer
+# and UBSan, the Windows build's suite under Wine, the debug suite, and a check that nothing the tests started
+# is still running.
 # Every target works on its own and installs what it needs first.
 
 .PHONY: run test quick build bench clean deps-build deps-test deps-windows check-format test-dev test-asan fuzz \
-	check-leftovers windows test-windows
+	check-leftovers check-hardening windows test-windows
 # The stages share the machine's cores and report one after the other.
 .NOTPARALLEL:
 
-# Two minutes: the operation count per second varies several-fold with the inputs libFuzzer picks,
-# and the run must reach a million operations.
-FUZZ_SECONDS ?= 120
+# The fuzz run does a fixed amount of work, so many sequences; it needs about a minute on an idle machine and
+# a few on a busy one, so the time cap, reached only by a hang, lies far above that. How fast it goes is a
+# figure of `make bench`.
+FUZZ_SEQUENCES ?= 6000
+FUZZ_MAX_SECONDS ?= 1800
 JOBS ?= $(shell nproc)
 
 # Every process a test run starts inherits this tag, so the last stage of `make test` can tell whether
@@ -44,10 +47,14 @@ run: build
 
 # The debug suite runs after the others, so that its summary closes the output (the leftover check
 # says nothing when nothing is left).
-test: deps-test deps-windows check-format fuzz test-asan test-windows test-dev check-leftovers
+test: deps-test deps-windows check-format check-hardening fuzz test-asan test-windows test-dev check-leftovers
 
 check-format: deps-test
 	@scripts/check_format.sh
+
+# The program as users build and package it carries Debian's hardening (hardening-check, from devscripts).
+check-hardening: deps-test build
+	@tests/hardening/check_hardening.sh build/release/shell/tafelweiser
 
 test-dev: deps-test build/dev/CMakeCache.txt
 	@cmake --build --preset dev --parallel $(JOBS)
@@ -69,14 +76,15 @@ quick: deps-test build/dev/CMakeCache.txt
 
 fuzz: deps-test build/fuzz/CMakeCache.txt
 	@cmake --build --preset fuzz --parallel $(JOBS)
-	@tests/hardening/run_fuzz.sh build/fuzz/tests/hardening/fuzz_selection_pair $(FUZZ_SECONDS)
+	@tests/hardening/run_fuzz.sh build/fuzz/tests/hardening/fuzz_selection_pair $(FUZZ_SEQUENCES) $(FUZZ_MAX_SECONDS)
 
 check-leftovers:
 	@tests/lib/leftovers.sh $${TAFELWEISER_SUITE_TAG:-}
 
 # Windows: the program cross-compiled with MinGW-w64 against Qt for Windows, which the first call builds from
 # Debian's Qt source into a cache outside the tree (about half an hour on two cores, then reused).
-# `make windows` packs build/windows/tafelweiser-<version>-win64.zip; `make test-windows` runs the Windows
+# `make windows` packs build/windows/tafelweiser-<version>-win64.zip and its installer
+# tafelweiser-<version>-win64-setup.exe; `make test-windows` runs the Windows
 # test programs and a real-window check of the program folder under Wine. build_windows.sh configures
 # build/windows itself, as it needs the cached Qt's path.
 windows: deps-windows

@@ -147,7 +147,8 @@ QLineEdit* fieldOf(TComboBox* box)
 struct WidgetCase {
     const char* name;
     // Which box gets the key, and the field it holds before the key.
-    TComboBox* TForm1::*box;
+    // The box by its object name in the main window.
+    const char* box;
     bool listOpen;
     QString typed;
     char key;
@@ -157,8 +158,10 @@ void registerWidgetCase(const WidgetCase& widgetCase)
 {
     benchmark::RegisterBenchmark(("widget/" + std::string(widgetCase.name)).c_str(),
             [widgetCase](benchmark::State& state) {
-                TComboBox* box = Form1->*widgetCase.box;
-                TComboBox* other = box == Form1->kennzeichenCB ? Form1->OrtCB : Form1->kennzeichenCB;
+                TComboBox* box = Form1->findChild<TComboBox*>(QLatin1StringView(widgetCase.box));
+                TComboBox* other = Form1->findChild<TComboBox*>(box->objectName() == u"kennzeichenCB"
+                                                                        ? QStringLiteral("OrtCB")
+                                                                        : QStringLiteral("kennzeichenCB"));
                 box->setFocus(Qt::TabFocusReason);
                 PaintCounter counter;
                 fieldOf(box)->installEventFilter(&counter);
@@ -219,7 +222,10 @@ void registerPaneCase()
             state.SkipWithError("F3 did not open the search window");
             return;
         }
-        SearchForm->SearchEdit->setText(QStringLiteral("kreis"));
+        auto* edit = SearchForm->findChild<QLineEdit*>(QStringLiteral("SearchEdit"));
+        auto* view = SearchForm->findChild<QTreeView*>(QStringLiteral("ResultView"));
+        auto* codeLabel = SearchForm->findChild<QLabel*>(QStringLiteral("CodeLabel"));
+        edit->setText(QStringLiteral("kreis"));
         QCoreApplication::processEvents();
         if (QGuiApplication::focusWindow() != SearchForm->windowHandle()) {
             state.SkipWithError("the search window is not active");
@@ -227,28 +233,28 @@ void registerPaneCase()
         }
         QWindow* window = SearchForm->windowHandle();
         PaintCounter counter;
-        SearchForm->CodeLabel->installEventFilter(&counter);
+        codeLabel->installEventFilter(&counter);
         bool down = true;
         bool followed = true;
         bool repainted = true;
         for (auto _ : state) {
             state.PauseTiming();
             counter.paints = 0;
-            const int row = SearchForm->ResultView->currentIndex().row();
+            const int row = view->currentIndex().row();
             const Qt::Key key = down ? Qt::Key_Down : Qt::Key_Up;
             state.ResumeTiming();
             QTest::keyPress(window, key);
             QCoreApplication::processEvents();
             state.PauseTiming();
-            const QModelIndex now = SearchForm->ResultView->currentIndex();
+            const QModelIndex now = view->currentIndex();
             followed = followed && now.row() == row + (down ? 1 : -1) &&
-                       SearchForm->CodeLabel->text() == now.siblingAtColumn(0).data().toString();
+                       codeLabel->text() == now.siblingAtColumn(0).data().toString();
             repainted = repainted && counter.paints >= 1;
             QTest::keyRelease(window, key);
             down = !down;
             state.ResumeTiming();
         }
-        SearchForm->CodeLabel->removeEventFilter(&counter);
+        codeLabel->removeEventFilter(&counter);
         if (!followed)
             state.SkipWithError("the pane did not follow the selection");
         else if (!repainted)
@@ -270,6 +276,7 @@ int main(int argc, char* argv[])
     TApplication application(argc, argv);
     Application->setTitle(QStringLiteral("Tafelweiser"));
     Application->CreateForm(Form1);
+    Form1->setSearchWindowSource(createSearchForm);
     Form1->show();
     Form1->activateWindow();
     QCoreApplication::processEvents();
@@ -286,13 +293,13 @@ int main(int argc, char* argv[])
     const QString codeWorst = worstPrefix(codes);
     const QString placeWorst = worstPrefix(places);
     const auto lastKey = [](const QString& prefix) { return prefix.back().toLower().toLatin1(); };
-    registerWidgetCase({"code_box_first_letter", &TForm1::kennzeichenCB, false, QString(), 'm'});
-    registerWidgetCase({"code_box_worst_last_row", &TForm1::kennzeichenCB, false, codeWorst.chopped(1),
-            lastKey(codeWorst)});
-    // The place box opens its list on the first letter, and keeps it open for the next ones.
-    registerWidgetCase({"place_box_first_letter_opens_list", &TForm1::OrtCB, false, QString(), 'm'});
+    registerWidgetCase({"code_box_first_letter", "kennzeichenCB", false, QString(), 'm'});
     registerWidgetCase(
-            {"place_box_worst_list_open", &TForm1::OrtCB, true, placeWorst.chopped(1), lastKey(placeWorst)});
+            {"code_box_worst_last_row", "kennzeichenCB", false, codeWorst.chopped(1), lastKey(codeWorst)});
+    // The place box opens its list on the first letter, and keeps it open for the next ones.
+    registerWidgetCase({"place_box_first_letter_opens_list", "OrtCB", false, QString(), 'm'});
+    registerWidgetCase(
+            {"place_box_worst_list_open", "OrtCB", true, placeWorst.chopped(1), lastKey(placeWorst)});
 
     registerPaneCase();
     benchmark::RunSpecifiedBenchmarks();

@@ -111,6 +111,7 @@ int main(int argc, char* argv[])
     TApplication application(argc, argv);
     Application->setTitle(QStringLiteral("Tafelweiser"));
     Application->CreateForm(Form1);
+    Form1->setSearchWindowSource(createSearchForm);
     Form1->show();
     Form1->activateWindow();
     if (!QTest::qWaitForWindowExposed(Form1) || !QTest::qWaitForWindowActive(Form1)) {

@@ -10,26 +10,22 @@ QPointer<TAboutBox> AboutBox;
 
 TAboutBox::TAboutBox(QWidget* owner)
     : TForm(owner)
+    , ui(std::make_unique<Ui::TAboutBox>())
 {
-    Ui::TAboutBox definition;
-    definition.setupUi(this);
-    Panel1 = definition.Panel1;
-    ProgramIcon = definition.ProgramIcon;
-    Copyright = definition.Copyright;
-    OKButton = definition.OKButton;
-    Label1 = definition.Label1;
-    Label2 = definition.Label2;
+    ui->setupUi(this);
 }
+
+TAboutBox::~TAboutBox() = default;
 
 void TAboutBox::Label1Click(QObject*)
 {
-    Platform::shell().open(QStringLiteral("http://") + Label1->text(), this);
+    Platform::shell().open(QStringLiteral("http://") + ui->Label1->text(), this);
 }
 
 void TAboutBox::Label2Click(QObject*)
 {
     Platform::shell().open(
-            QStringLiteral("mailto:") + Label2->text() + QStringLiteral("?subject=Wendelgrat"), this);
+            QStringLiteral("mailto:") + ui->Label2->text() + QStringLiteral("?subject=Wendelgrat"), this);
 }
 
 void TAboutBox::OKButtonClick(QObject*)
@@ -42,5 +38,5 @@ void TAboutBox::showEvent(QShowEvent* event)
     TForm::showEvent(event);
     // A link focused last time would otherwise keep the focus; restoring from minimised keeps it.
     if (!event->spontaneous())
-        OKButton->setFocus(Qt::OtherFocusReason);
+        ui->OKButton->setFocus(Qt::OtherFocusReason);
 }

@@ -4,10 +4,11 @@
 
 #include <QPointer>
 
-class TButton;
-class TImage;
-class TLabel;
-class TPanel;
+#include <memory>
+
+namespace Ui {
+class TAboutBox;
+}
 
 // The info box: the maker's logo and credit line, a web link and a mail
 // link. Created hidden at start-up and only shown and hidden afterwards.
@@ -18,13 +19,7 @@ class TAboutBox : public TForm {
 
 public:
     explicit TAboutBox(QWidget* owner = nullptr);
-
-    TPanel* Panel1;
-    TImage* ProgramIcon;
-    TLabel* Copyright;
-    TButton* OKButton;
-    TLabel* Label1;
-    TLabel* Label2;
+    ~TAboutBox() override;
 
 public Q_SLOTS:
     void Label1Click(QObject* Sender);
@@ -33,6 +28,9 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    const std::unique_ptr<Ui::TAboutBox> ui;
 };
 
 // Empty before the start-up sequence creates the box and again once it is destroyed.

@@ -1,10 +1,7 @@
 #include "MainUnit.h"
 
 #include "SearchUnit.h"
-#include "infobox_unit.h"
 #include "plate_register.h"
-#include "seen_collection.h"
-#include "tapplication.h"
 #include "tcombobox.h"
 #include "ui_MainUnit.h"
 
@@ -14,74 +11,66 @@ QPointer<TForm1> Form1;
 
 TForm1::TForm1(QWidget* owner)
     : TForm(owner)
+    , ui(std::make_unique<Ui::TForm1>())
 {
-    Ui::TForm1 definition;
-    definition.setupUi(this);
-    GroupBox1 = definition.GroupBox1;
-    GroupBox2 = definition.GroupBox2;
-    kennzeichenCB = definition.kennzeichenCB;
-    OrtCB = definition.OrtCB;
-    BitBtn1 = definition.BitBtn1;
-    BitBtn2 = definition.BitBtn2;
+    ui->setupUi(this);
 
     // The boxes' positions are the register's rows: both lists in register order, unsorted.
-    kennzeichenCB->setItems(PlateRegister::codes());
-    OrtCB->setItems(PlateRegister::places());
+    ui->kennzeichenCB->setItems(PlateRegister::codes());
+    ui->OrtCB->setItems(PlateRegister::places());
 
     // A screen reader in one box hears what the other box shows.
-    connect(kennzeichenCB, &TComboBox::textShown, OrtCB, &QWidget::setAccessibleDescription);
-    connect(OrtCB, &TComboBox::textShown, kennzeichenCB, &QWidget::setAccessibleDescription);
-    kennzeichenCB->setAccessibleDescription(OrtCB->text());
-    OrtCB->setAccessibleDescription(kennzeichenCB->text());
+    connect(ui->kennzeichenCB, &TComboBox::textShown, ui->OrtCB, &QWidget::setAccessibleDescription);
+    connect(ui->OrtCB, &TComboBox::textShown, ui->kennzeichenCB, &QWidget::setAccessibleDescription);
+    ui->kennzeichenCB->setAccessibleDescription(ui->OrtCB->text());
+    ui->OrtCB->setAccessibleDescription(ui->kennzeichenCB->text());
     // The definition holds one shortcut per action; Ctrl+F is the second way to search.
-    definition.SearchAction->setShortcuts({definition.SearchAction->shortcut(), QKeySequence::Find});
+    ui->SearchAction->setShortcuts({ui->SearchAction->shortcut(), QKeySequence::Find});
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::FormCreate(QObject*)
 {
-    kennzeichenCB->setText(QStringLiteral("Kennzeichen"));
-    OrtCB->setText(QStringLiteral("Ort"));
+    ui->kennzeichenCB->setText(QStringLiteral("Kennzeichen"));
+    ui->OrtCB->setText(QStringLiteral("Ort"));
 }
 
 void TForm1::kennzeichenCBChange(QObject*)
 {
-    OrtCB->setItemIndex(kennzeichenCB->itemIndex());
+    ui->OrtCB->setItemIndex(ui->kennzeichenCB->itemIndex());
 }
 
 void TForm1::OrtCBChange(QObject*)
 {
-    kennzeichenCB->setItemIndex(OrtCB->itemIndex());
+    ui->kennzeichenCB->setItemIndex(ui->OrtCB->itemIndex());
 }
 
 void TForm1::BitBtn2Click(QObject*)
 {
     // Shows the info box; one already open stays as it is, not even raised.
-    AboutBox->setVisible(true);
+    if (m_infoBox)
+        m_infoBox->setVisible(true);
 }
 
 void TForm1::SearchActionExecute()
 {
-    if (!SearchForm) {
-        Application->CreateForm(SearchForm);
-        connect(SearchForm, &TSearchForm::rowChosen, this, &TForm1::showRow);
-        SearchForm->setCollection(m_collection);
+    if (!m_searchWindow && m_searchWindowSource) {
+        m_searchWindow = m_searchWindowSource();
+        if (m_searchWindow)
+            connect(m_searchWindow, &TSearchForm::rowChosen, this, &TForm1::showRow);
     }
-    SearchForm->show();
-    SearchForm->raise();
-    SearchForm->activateWindow();
-}
-
-void TForm1::setCollection(SeenCollection* collection)
-{
-    m_collection = collection;
-    if (SearchForm)
-        SearchForm->setCollection(collection);
+    if (!m_searchWindow)
+        return;
+    m_searchWindow->show();
+    m_searchWindow->raise();
+    m_searchWindow->activateWindow();
 }
 
 void TForm1::showRow(int row)
 {
-    kennzeichenCB->setItemIndex(row);
-    OrtCB->setItemIndex(row);
+    ui->kennzeichenCB->setItemIndex(row);
+    ui->OrtCB->setItemIndex(row);
     raise();
     activateWindow();
 }

@@ -4,10 +4,14 @@
 
 #include <QPointer>
 
-class SeenCollection;
-class TBitBtn;
-class TComboBox;
-class TGroupBox;
+#include <functional>
+#include <memory>
+
+class TSearchForm;
+
+namespace Ui {
+class TForm1;
+}
 
 // The main window: a code box and a place box that always show the same
 // register row, a close button and an info button. Layout, texts and event
@@ -17,16 +21,15 @@ class TForm1 : public TForm {
 
 public:
     explicit TForm1(QWidget* owner = nullptr);
+    ~TForm1() override;
 
-    TGroupBox* GroupBox1;
-    TGroupBox* GroupBox2;
-    TComboBox* kennzeichenCB;
-    TComboBox* OrtCB;
-    TBitBtn* BitBtn1;
-    TBitBtn* BitBtn2;
-
-    // The user's collection of seen codes, for the search window; owned by whoever made the window.
-    void setCollection(SeenCollection* collection);
+    // What the window shows but does not make, handed over by whoever makes the windows: the info box, and
+    // where the search window comes from on its first use (so that start-up does not pay for it).
+    void setInfoBox(TForm* box) { m_infoBox = box; }
+    void setSearchWindowSource(std::function<TSearchForm*()> source)
+    {
+        m_searchWindowSource = std::move(source);
+    }
 
 public Q_SLOTS:
     void FormCreate(QObject* Sender);
@@ -39,7 +42,10 @@ public Q_SLOTS:
     void showRow(int row);
 
 private:
-    QPointer<SeenCollection> m_collection;
+    const std::unique_ptr<Ui::TForm1> ui;
+    QPointer<TForm> m_infoBox;
+    std::function<TSearchForm*()> m_searchWindowSource;
+    QPointer<TSearchForm> m_searchWindow;
 };
 
 // Empty before the start-up sequence creates the window and again once it is destroyed.

@@ -8,6 +8,7 @@
 #include "plate_search.h"
 #include "search_result_model.h"
 #include "seen_collection.h"
+#include "tapplication.h"
 #include "ui_SearchUnit.h"
 
 #include <QAbstractButton>
@@ -23,36 +24,27 @@
 
 QPointer<TSearchForm> SearchForm;
 
+TSearchForm* createSearchForm()
+{
+    if (!SearchForm)
+        Application->CreateForm(SearchForm);
+    return SearchForm;
+}
+
 TSearchForm::TSearchForm(QWidget* owner)
     : TForm(owner)
-    , m_results(new SearchResultModel(this))
+    , ui(std::make_unique<Ui::TSearchForm>())
+    , m_results(new SearchResultModel(
+              PlateSearch::Index(PlateRegister::codes(), PlateRegister::places(), CurrentCodes::entries()),
+              this))
 {
-    Ui::TSearchForm definition;
-    definition.setupUi(this);
-    SearchLabel = definition.SearchLabel;
-    SearchEdit = definition.SearchEdit;
-    HintLabel = definition.HintLabel;
-    ResultView = definition.ResultView;
-    DetailsLabel = definition.DetailsLabel;
-    AnswerPane = definition.AnswerPane;
-    CodeLabel = definition.CodeLabel;
-    SeenCheck = definition.SeenCheck;
-    PlaceLabel = definition.PlaceLabel;
-    NoteLabel = definition.NoteLabel;
-    TodayLabel = definition.TodayLabel;
-    OriginLabel = definition.OriginLabel;
-    MapView = definition.MapView;
-    MapCaption = definition.MapCaption;
-    StandLabel = definition.StandLabel;
-    SavedLabel = definition.SavedLabel;
-    SeenAction = definition.SeenAction;
-    UndoSeenAction = definition.UndoSeenAction;
-    StandLabel->setText(CurrentCodes::standText(CurrentCodes::stand()));
+    ui->setupUi(this);
+    ui->StandLabel->setText(CurrentCodes::standText(CurrentCodes::stand()));
 
-    ResultView->setModel(m_results);
-    connect(ResultView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    ui->ResultView->setModel(m_results);
+    connect(ui->ResultView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { showAnswer(current); });
-    QHeaderView* header = ResultView->header();
+    QHeaderView* header = ui->ResultView->header();
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(false);
     connect(header, &QHeaderView::sectionClicked, this, [this, header](int column) {
@@ -66,11 +58,11 @@ TSearchForm::TSearchForm(QWidget* owner)
         m_results->sort(column, order);
     });
     // The arrow and page keys in the field move through the results.
-    SearchEdit->installEventFilter(this);
+    ui->SearchEdit->installEventFilter(this);
     // Tab into the note goes on to its first link.
-    NoteLabel->installEventFilter(this);
+    ui->NoteLabel->installEventFilter(this);
     // Typing after a marking gives Ctrl+Z back to the field.
-    connect(SearchEdit, &QLineEdit::textEdited, this, [this] { m_markedSinceEdit = false; });
+    connect(ui->SearchEdit, &QLineEdit::textEdited, this, [this] { m_markedSinceEdit = false; });
     SearchEditChange(QString());
     setCollection(nullptr);
 }
@@ -84,9 +76,9 @@ void TSearchForm::setCollection(SeenCollection* collection)
     m_collection = collection;
     m_markings.clear();
     m_results->setCollection(collection);
-    SeenCheck->setVisible(collection);
-    SeenAction->setEnabled(collection);
-    UndoSeenAction->setEnabled(false);
+    ui->SeenCheck->setVisible(collection);
+    ui->SeenAction->setEnabled(collection);
+    ui->UndoSeenAction->setEnabled(false);
     if (collection) {
         connect(collection, &SeenCollection::changed, this, &TSearchForm::showSeen);
         connect(collection, &SeenCollection::stateChanged, this, &TSearchForm::showSaved);
@@ -97,17 +89,16 @@ void TSearchForm::setCollection(SeenCollection* collection)
 
 void TSearchForm::SeenActionExecute()
 {
-    const PlateSearch::Hit* hit = m_results->hit(ResultView->currentIndex().row());
+    const PlateSearch::Hit* hit = m_results->hit(ui->ResultView->currentIndex().row());
     if (!m_collection || !hit) {
         showSeen();
         return;
     }
-    const QString code = SearchResultModel::codeOf(*hit);
-    const QDate before = m_collection->firstSeen(code);
-    m_collection->setSeen(code, before.isValid() ? QDate() : QDate::currentDate());
-    m_markings.append({code, before});
+    const QDate before = m_collection->firstSeen(hit->code);
+    m_collection->setSeen(hit->code, before.isValid() ? QDate() : QDate::currentDate());
+    m_markings.append({hit->code, before});
     m_markedSinceEdit = true;
-    UndoSeenAction->setEnabled(true);
+    ui->UndoSeenAction->setEnabled(true);
     showSeen();
     if (m_collection->state() == SeenCollection::State::Blocked)
         offerNewCollection();
@@ -119,22 +110,22 @@ void TSearchForm::UndoSeenActionExecute()
         return;
     const Marking last = m_markings.takeLast();
     m_collection->setSeen(last.code, last.before);
-    UndoSeenAction->setEnabled(!m_markings.isEmpty());
+    ui->UndoSeenAction->setEnabled(!m_markings.isEmpty());
     showSeen();
 }
 
 void TSearchForm::showSeen()
 {
-    const PlateSearch::Hit* hit = m_results->hit(ResultView->currentIndex().row());
-    SeenCheck->setChecked(m_collection && hit && m_collection->isSeen(SearchResultModel::codeOf(*hit)));
+    const PlateSearch::Hit* hit = m_results->hit(ui->ResultView->currentIndex().row());
+    ui->SeenCheck->setChecked(m_collection && hit && m_collection->isSeen(hit->code));
 }
 
 void TSearchForm::showSaved()
 {
     const QString text = m_collection ? m_collection->stateText() : QString();
-    SavedLabel->setText(text);
+    ui->SavedLabel->setText(text);
     // The line takes room only while it says something.
-    SavedLabel->setVisible(!text.isEmpty());
+    ui->SavedLabel->setVisible(!text.isEmpty());
 }
 
 void TSearchForm::offerNewCollection()
@@ -164,21 +155,21 @@ void TSearchForm::SearchEditChange(const QString& text)
 {
     m_results->setQuery(text);
     showDetails({});
-    ResultView->header()->setSortIndicatorShown(false);
-    ResultView->resizeColumnToContents(SearchResultModel::CodeColumn);
+    ui->ResultView->header()->setSortIndicatorShown(false);
+    ui->ResultView->resizeColumnToContents(SearchResultModel::CodeColumn);
     const int count = m_results->rowCount({});
     if (m_results->hasReadings())
-        HintLabel->setText(QStringLiteral("Mögliche Lesarten des Kennzeichens:"));
+        ui->HintLabel->setText(QStringLiteral("Mögliche Lesarten des Kennzeichens:"));
     else if (m_results->nearMisses())
-        HintLabel->setText(QStringLiteral("Meinten Sie ...?"));
+        ui->HintLabel->setText(QStringLiteral("Meinten Sie ...?"));
     else if (count == 0)
-        HintLabel->setText(QStringLiteral("Keine Treffer"));
+        ui->HintLabel->setText(QStringLiteral("Keine Treffer"));
     else
-        HintLabel->setText(
+        ui->HintLabel->setText(
                 count == 1 ? QStringLiteral("1 Treffer") : QStringLiteral("%1 Treffer").arg(count));
     // The first result is the answer until the user moves on; no result, no answer.
     if (count > 0)
-        ResultView->setCurrentIndex(m_results->index(0, 0));
+        ui->ResultView->setCurrentIndex(m_results->index(0, 0));
     else
         showAnswer({});
 }
@@ -186,44 +177,40 @@ void TSearchForm::SearchEditChange(const QString& text)
 void TSearchForm::NoteLabelLinkActivate(const QString& link)
 {
     const QString code = link.mid(link.indexOf(u':') + 1);
-    const int row = m_results->resultRowOf(int(PlateRegister::codes().indexOf(code)), code);
+    const int row = m_results->resultRowOf(code);
     if (row >= 0) {
-        ResultView->setCurrentIndex(m_results->index(row, 0));
-        ResultView->scrollTo(ResultView->currentIndex());
+        ui->ResultView->setCurrentIndex(m_results->index(row, 0));
+        ui->ResultView->scrollTo(ui->ResultView->currentIndex());
         return;
     }
     // A code the results lack: a search for it lists it among the first.
-    SearchEdit->setText(code);
-    const int found = m_results->resultRowOf(int(PlateRegister::codes().indexOf(code)), code);
+    ui->SearchEdit->setText(code);
+    const int found = m_results->resultRowOf(code);
     if (found >= 0)
-        ResultView->setCurrentIndex(m_results->index(found, 0));
+        ui->ResultView->setCurrentIndex(m_results->index(found, 0));
 }
 
 void TSearchForm::showAnswer(const QModelIndex& current)
 {
     const PlateSearch::Hit* hit = m_results->hit(current.row());
-    AnswerPane->setVisible(hit);
+    ui->AnswerPane->setVisible(hit);
     if (!hit)
         return;
     showSeen();
-    const CurrentCodes::Entry* today = hit->today < 0 ? nullptr : &CurrentCodes::entries()[hit->today];
-    const auto known = [](QStringView code) {
-        return PlateRegister::codes().contains(code) || CurrentCodes::indexOf(code) >= 0;
-    };
-    const PlateAnswer::Answer answer = PlateAnswer::answerFor(hit->row, today, known);
-    CodeLabel->setText(answer.code);
-    PlaceLabel->setText(answer.place);
-    NoteLabel->setText(answer.note.html);
-    NoteLabel->setVisible(!answer.note.html.isEmpty());
-    TodayLabel->setText(answer.today.plain);
-    OriginLabel->setText(PlateAnswer::underlined(answer.origin));
+    const PlateAnswer::Subject subject =
+            PlateAnswer::subjectOf(hit->row, hit->code, hit->label, hit->today ? &*hit->today : nullptr);
+    const PlateAnswer::Answer answer =
+            PlateAnswer::answerFor(subject, [this](QStringView code) { return m_results->knows(code); });
+    ui->CodeLabel->setText(answer.code);
+    ui->PlaceLabel->setText(answer.place);
+    ui->NoteLabel->setText(answer.note.html);
+    ui->NoteLabel->setVisible(!answer.note.html.isEmpty());
+    ui->TodayLabel->setText(answer.today.plain);
+    ui->OriginLabel->setText(PlateAnswer::underlined(answer.origin));
     // Underlining is lost on the ear: the description names the letters.
-    OriginLabel->setAccessibleDescription(PlateAnswer::originInWords(answer.origin));
-    OriginLabel->setVisible(!answer.origin.positions.isEmpty());
-    QList<GermanyMap::Mark> marks;
-    for (const Places::Point& place : answer.places)
-        marks.append({place.name, place.latitude, place.longitude});
-    MapView->setSubject(answer.stateCodes, marks, answer.nationwide);
+    ui->OriginLabel->setAccessibleDescription(PlateAnswer::originInWords(answer.origin));
+    ui->OriginLabel->setVisible(!answer.origin.positions.isEmpty());
+    ui->MapView->setSubject(answer.stateCodes, answer.places, answer.nationwide);
 }
 
 void TSearchForm::ResultViewActivate(const QModelIndex& index)
@@ -233,8 +220,7 @@ void TSearchForm::ResultViewActivate(const QModelIndex& index)
         return;
     if (hit->row < 0) {
         // The main window's boxes hold the register only, so a code of today's list alone is described here.
-        showDetails(CurrentCodes::detailsText(CurrentCodes::entries()[hit->today]) +
-                    QStringLiteral(" Nur in der heutigen Liste, nicht im Register."));
+        showDetails(CurrentCodes::detailsText(*hit->today) + u' ' + CurrentCodes::todayOnlyText() + u'.');
         return;
     }
     showDetails({});
@@ -243,16 +229,16 @@ void TSearchForm::ResultViewActivate(const QModelIndex& index)
 
 void TSearchForm::showDetails(const QString& text)
 {
-    DetailsLabel->setText(text);
+    ui->DetailsLabel->setText(text);
     // The line takes room only while it says something.
-    DetailsLabel->setVisible(!text.isEmpty());
+    ui->DetailsLabel->setVisible(!text.isEmpty());
 }
 
 void TSearchForm::showEvent(QShowEvent* event)
 {
     TForm::showEvent(event);
-    SearchEdit->setFocus(Qt::ShortcutFocusReason);
-    SearchEdit->selectAll();
+    ui->SearchEdit->setFocus(Qt::ShortcutFocusReason);
+    ui->SearchEdit->selectAll();
 }
 
 void TSearchForm::keyPressEvent(QKeyEvent* event)
@@ -262,9 +248,9 @@ void TSearchForm::keyPressEvent(QKeyEvent* event)
         return;
     }
     // Enter in the field takes the highlighted result; the list reports its own Enter as activated.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && SearchEdit->hasFocus() &&
-            ResultView->currentIndex().isValid()) {
-        ResultViewActivate(ResultView->currentIndex());
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && ui->SearchEdit->hasFocus() &&
+            ui->ResultView->currentIndex().isValid()) {
+        ResultViewActivate(ui->ResultView->currentIndex());
         return;
     }
     TForm::keyPressEvent(event);
@@ -273,27 +259,27 @@ void TSearchForm::keyPressEvent(QKeyEvent* event)
 bool TSearchForm::eventFilter(QObject* watched, QEvent* event)
 {
     // The field claims Ctrl+Z for its own typing; right after a marking, it goes to the window's undo.
-    if (watched == SearchEdit && event->type() == QEvent::ShortcutOverride &&
+    if (watched == ui->SearchEdit && event->type() == QEvent::ShortcutOverride &&
             static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo) && m_markedSinceEdit &&
             !m_markings.isEmpty()) {
         event->ignore();
         return true;
     }
-    if (watched == SearchEdit && event->type() == QEvent::KeyPress) {
+    if (watched == ui->SearchEdit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
-            QCoreApplication::sendEvent(ResultView, event);
+            QCoreApplication::sendEvent(ui->ResultView, event);
             return true;
         }
     }
-    if (watched == NoteLabel && event->type() == QEvent::FocusIn) {
+    if (watched == ui->NoteLabel && event->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         // The label takes the focus first and its links only with the next Tab; one Tab should do.
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
             const bool back = reason == Qt::BacktabFocusReason;
             QCoreApplication::postEvent(
-                    NoteLabel, new QKeyEvent(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab,
-                                       back ? Qt::ShiftModifier : Qt::NoModifier));
+                    ui->NoteLabel, new QKeyEvent(QEvent::KeyPress, back ? Qt::Key_Backtab : Qt::Key_Tab,
+                                           back ? Qt::ShiftModifier : Qt::NoModifier));
         }
     }
     return TForm::eventFilter(watched, event);

@@ -8,16 +8,13 @@
 
 #include <memory>
 
-class GermanyMap;
-class QAction;
-class QCheckBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
 class QModelIndex;
-class QTreeView;
 class SearchResultModel;
 class SeenCollection;
+
+namespace Ui {
+class TSearchForm;
+}
 
 // The search window: every register row that matches a code, any word of a
 // label or of what the code means today, an umlaut-free spelling or a whole
@@ -34,25 +31,6 @@ class TSearchForm : public TForm {
 public:
     explicit TSearchForm(QWidget* owner = nullptr);
     ~TSearchForm() override;
-
-    QLabel* SearchLabel;
-    QLineEdit* SearchEdit;
-    QLabel* HintLabel;
-    QTreeView* ResultView;
-    QLabel* DetailsLabel;
-    QLabel* StandLabel;
-    QFrame* AnswerPane;
-    QLabel* CodeLabel;
-    QCheckBox* SeenCheck;
-    QLabel* PlaceLabel;
-    QLabel* NoteLabel;
-    QLabel* TodayLabel;
-    QLabel* OriginLabel;
-    GermanyMap* MapView;
-    QLabel* MapCaption;
-    QLabel* SavedLabel;
-    QAction* SeenAction;
-    QAction* UndoSeenAction;
 
     // The user's collection, owned by whoever made the window; without one, nothing is marked.
     void setCollection(SeenCollection* collection);
@@ -91,6 +69,7 @@ private:
         QDate before;
     };
 
+    const std::unique_ptr<Ui::TSearchForm> ui;
     SearchResultModel* m_results;
     QPointer<SeenCollection> m_collection;
     QList<Marking> m_markings;
@@ -101,3 +80,7 @@ private:
 
 // Empty until the search window is first used, and again once it is destroyed.
 extern QPointer<TSearchForm> SearchForm;
+
+// The search window, which the application object makes on the first call: what the start-up sequence hands
+// the main window as its search window's source.
+TSearchForm* createSearchForm();

@@ -1,8 +1,6 @@
 #include "search_result_model.h"
 
-#include "current_codes.h"
 #include "current_codes_text.h"
-#include "plate_register.h"
 #include "seen_collection.h"
 
 #include <QCollator>
@@ -10,9 +8,9 @@
 
 #include <numeric>
 
-SearchResultModel::SearchResultModel(QObject* parent)
+SearchResultModel::SearchResultModel(PlateSearch::Index index, QObject* parent)
     : QAbstractTableModel(parent)
-    , m_index(PlateRegister::codes(), PlateRegister::places(), CurrentCodes::entries())
+    , m_index(std::move(index))
 {}
 
 void SearchResultModel::setQuery(const QString& query)
@@ -29,21 +27,16 @@ void SearchResultModel::setCollection(SeenCollection* collection)
     if (m_collection)
         disconnect(m_collection, nullptr, this, nullptr);
     m_collection = collection;
-    if (collection) {
-        connect(collection, &SeenCollection::changed, this, [this] {
-            if (!m_hits.isEmpty())
-                Q_EMIT dataChanged(index(0, CodeColumn), index(int(m_hits.size()) - 1, CodeColumn),
-                        {Qt::DecorationRole, Qt::AccessibleTextRole});
-        });
-    }
+    if (collection)
+        connect(collection, &SeenCollection::changed, this, &SearchResultModel::seenChanged);
+    seenChanged();
+}
+
+void SearchResultModel::seenChanged()
+{
     if (!m_hits.isEmpty())
         Q_EMIT dataChanged(index(0, CodeColumn), index(int(m_hits.size()) - 1, CodeColumn),
                 {Qt::DecorationRole, Qt::AccessibleTextRole});
-}
-
-QString SearchResultModel::codeOf(const PlateSearch::Hit& hit)
-{
-    return text(hit, CodeColumn);
 }
 
 const PlateSearch::Hit* SearchResultModel::hit(int row) const
@@ -51,13 +44,12 @@ const PlateSearch::Hit* SearchResultModel::hit(int row) const
     return row >= 0 && row < m_hits.size() ? &m_hits[row] : nullptr;
 }
 
-int SearchResultModel::resultRowOf(int registerRow, QStringView code) const
+int SearchResultModel::resultRowOf(QStringView code) const
 {
+    const int registerRow = m_index.registerRowOf(code);
     for (int i = 0; i < m_hits.size(); ++i) {
         const PlateSearch::Hit& hit = m_hits[i];
-        if (registerRow >= 0
-                        ? hit.row == registerRow
-                        : hit.row < 0 && hit.today >= 0 && CurrentCodes::entries()[hit.today].code == code)
+        if (registerRow >= 0 ? hit.row == registerRow : hit.row < 0 && hit.code == code)
             return i;
     }
     return -1;
@@ -91,11 +83,10 @@ QVariant SearchResultModel::data(const QModelIndex& index, int role) const
     }
     if (index.column() == CodeColumn && m_collection &&
             (role == Qt::DecorationRole || role == Qt::AccessibleTextRole)) {
-        const QString code = text(hit, CodeColumn);
-        if (!m_collection->isSeen(code))
-            return role == Qt::AccessibleTextRole ? QVariant(code) : QVariant();
+        if (!m_collection->isSeen(hit.code))
+            return role == Qt::AccessibleTextRole ? QVariant(hit.code) : QVariant();
         if (role == Qt::AccessibleTextRole)
-            return QStringLiteral("%1, gesehen").arg(code);
+            return QStringLiteral("%1, gesehen").arg(hit.code);
         if (m_seenIcon.isNull())
             m_seenIcon = QIcon(QStringLiteral(":/lookup/pictures/seen.png"));
         return m_seenIcon;
@@ -155,14 +146,13 @@ void SearchResultModel::sort(int column, Qt::SortOrder order)
 
 QString SearchResultModel::text(const PlateSearch::Hit& hit, int column)
 {
-    const CurrentCodes::Entry* today = hit.today < 0 ? nullptr : &CurrentCodes::entries()[hit.today];
     switch (column) {
     case CodeColumn:
-        return hit.row < 0 ? today->code : PlateRegister::code(hit.row);
+        return hit.code;
     case PlaceColumn:
-        return hit.row < 0 ? QStringLiteral("nur heute") : PlateRegister::place(hit.row).trimmed();
+        return hit.row < 0 ? QStringLiteral("nur heute") : hit.label.trimmed();
     case TodayColumn:
-        return today ? CurrentCodes::meaningText(*today) : QString();
+        return hit.today ? CurrentCodes::meaningText(*hit.today) : QString();
     case ReadingColumn:
         return hit.reading;
     default:

@@ -10,26 +10,27 @@ class SeenCollection;
 
 // The hits of one query as rows of code, register label, today's meaning and,
 // for a whole plate, its reading. Codes that only today's list holds have no
-// register row; their label column says so.
+// register row; their label column says so. Searches the index it is given and
+// shows what the hits carry.
 class SearchResultModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
     enum Column { CodeColumn, PlaceColumn, TodayColumn, ReadingColumn, ColumnCount };
 
-    explicit SearchResultModel(QObject* parent = nullptr);
+    explicit SearchResultModel(PlateSearch::Index index, QObject* parent = nullptr);
 
     void setQuery(const QString& query);
     // The codes seen show so in the code column; without a collection, nothing is marked.
     void setCollection(SeenCollection* collection);
-    // The code a hit stands for: its register row's or, for a code of today's list alone, that one.
-    static QString codeOf(const PlateSearch::Hit& hit);
 
     // The hit shown in `row`, or nullptr outside the results.
     const PlateSearch::Hit* hit(int row) const;
-    // The first result row that stands for register row `registerRow`, or for the code of today's list alone
-    // `code` when registerRow is -1; -1 if the results lack it.
-    int resultRowOf(int registerRow, QStringView code = {}) const;
+    // The first result row that stands for `code`'s first register row, or for `code` of today's list
+    // alone; -1 if the results lack it.
+    int resultRowOf(QStringView code) const;
+    // Whether the index has `code`, in the register or in today's list.
+    bool knows(QStringView code) const { return m_index.knows(code); }
     bool hasReadings() const { return m_hasReadings; }
     bool nearMisses() const;
 
@@ -42,6 +43,7 @@ public:
 
 private:
     static QString text(const PlateSearch::Hit& hit, int column);
+    void seenChanged();
 
     QPointer<SeenCollection> m_collection;
     // Made on the first seen code shown.

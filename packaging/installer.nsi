@@ -12,7 +12,8 @@
 ;   OUTFILE          the installer to write
 ;
 ; Signing would go here: !finalize and !uninstfinalize run a signing command on the installer and on the
-; uninstaller it carries once makensis has written them (see the README).
+; uninstaller it carries once makensis has written them (docs/windows.md says how, under "The zip and the
+; installer, built here").
 
 Unicode true
 Target amd64-unicode

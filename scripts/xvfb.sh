@@ -11,7 +11,8 @@ xvfb_start() {
     # -noreset: the server would otherwise reset when its first client disconnects.
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$dir/displayfd" >"$dir/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    read -r -t 20 number <"$dir/displayfd" || true
+    # A server that fails ends the read at once; the cap is for one that hangs, far above a busy start.
+    read -r -t 180 number <"$dir/displayfd" || true
     rm -f "$dir/displayfd"
     [ -n "$number" ] || return 1
     export DISPLAY=":$number"

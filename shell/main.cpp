@@ -1,4 +1,5 @@
 #include "MainUnit.h"
+#include "SearchUnit.h"
 #include "infobox_unit.h"
 #include "seen_collection.h"
 #include "tapplication.h"
@@ -18,11 +19,19 @@ int main(int argc, char* argv[])
     Application->Initialize();
     Application->setTitle(QStringLiteral("Tafelweiser"));
     Application->CreateForm(Form1);
+    Application->CreateForm(AboutBox);
+    // The main window shows the info box and, made on first use, the search window.
+    Form1->setInfoBox(AboutBox);
     // The user's collection: its file's place follows from the title, the application's name (no
     // organisation: ~/.local/share/Tafelweiser, %APPDATA%\Tafelweiser). Nothing is read before the search
     // window needs it; the application object owns it, so it outlives the windows and writes what is left.
-    Form1->setCollection(new SeenCollection(SeenCollection::defaultFilePath(), &toolkit));
-    Application->CreateForm(AboutBox);
+    auto* collection = new SeenCollection(SeenCollection::defaultFilePath(), &toolkit);
+    Form1->setSearchWindowSource([collection] {
+        TSearchForm* search = createSearchForm();
+        if (search)
+            search->setCollection(collection);
+        return search;
+    });
     Application->Run();
     return 0;
 }

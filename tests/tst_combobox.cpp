@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -20,9 +21,9 @@ namespace {
 // the close button next in the tab order to move the focus to.
 struct Pair {
     TForm1 window;
-    TComboBox* code = window.kennzeichenCB;
-    TComboBox* place = window.OrtCB;
-    QWidget* elsewhere = window.BitBtn1;
+    TComboBox* code = kennzeichenCB(&window);
+    TComboBox* place = OrtCB(&window);
+    QWidget* elsewhere = BitBtn1(&window);
 
     Pair()
     {
@@ -51,7 +52,8 @@ private Q_SLOTS:
     void returnFocusOutAndTabNeverPickARow();
     void pasteRaisesTheEvent_data();
     void pasteRaisesTheEvent();
-    void undoChangesNothing();
+    void undoTakesBackTheLastEdit_data();
+    void undoTakesBackTheLastEdit();
     void arrowKeysAndMousePickMoveThePair();
     void highlightShowsOnlyWithFocus();
     void writesFromCodeRaiseNoEvent();
@@ -165,18 +167,110 @@ void TestComboBox::pasteRaisesTheEvent()
     QCOMPARE(fieldOf(pair.place)->text(), QString());
 }
 
-void TestComboBox::undoChangesNothing()
+namespace {
+
+// The field's edit menu as a right click opens it; the caller closes it.
+QMenu* openEditMenu(TComboBox* box)
 {
+    QLineEdit* field = Pair::fieldEdits(box);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(field, &click);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+// Without Qt's German texts, which the application object loads, the menu speaks English.
+const QString undoCaption = u"&Undo\tCtrl+Z"_s;
+const QString redoCaption = u"&Redo\tCtrl+Y"_s;
+
+QAction* menuAction(QMenu* menu, const QString& text)
+{
+    const QList<QAction*> actions = menu->actions();
+    for (QAction* action : actions) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+// Whether the menu's "Rückgängig" and "Wiederherstellen" are enabled, as "undo redo" with "-" for off.
+QString undoOffered(TComboBox* box)
+{
+    QMenu* menu = openEditMenu(box);
+    if (!menu)
+        return u"no menu"_s;
+    const QAction* undo = menuAction(menu, undoCaption);
+    const QAction* redo = menuAction(menu, redoCaption);
+    const QString offered = QString(undo && undo->isEnabled() ? u"undo"_s : u"-"_s) + u' ' +
+                            (redo && redo->isEnabled() ? u"redo"_s : u"-"_s);
+    menu->close();
+    return offered;
+}
+
+} // namespace
+
+void TestComboBox::undoTakesBackTheLastEdit_data()
+{
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<bool>("byMenu");
+    QTest::addRow("typed, Ctrl+Z") << false << false;
+    QTest::addRow("typed, menu") << false << true;
+    QTest::addRow("pasted, Ctrl+Z") << true << false;
+    QTest::addRow("pasted, menu") << true << true;
+}
+
+void TestComboBox::undoTakesBackTheLastEdit()
+{
+    QFETCH(bool, paste);
+    QFETCH(bool, byMenu);
     Pair pair;
     pair.code->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(pair.handle(), 'X');
-    Pair::fieldEdits(pair.code)->insert(u"Y"_s); // an edit Qt would remember for undo
-    QCOMPARE(pair.code->text(), u"XY"_s);
+    QTest::keyClick(pair.handle(), Qt::Key_Down);
+    QCOMPARE(pair.place->itemIndex(), 0);
+    QCOMPARE(undoOffered(pair.code), u"- -"_s);
+
+    // "X" over the wholly highlighted "0" begins no code: both boxes lose the row.
+    if (paste) {
+        QApplication::clipboard()->setText(u"XY"_s);
+        QTest::keyClick(pair.handle(), Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClick(pair.handle(), 'X');
+        QTest::keyClick(pair.handle(), 'Y');
+    }
+    QCOMPARE(fieldText(pair.code), u"XY"_s);
+    QCOMPARE(pair.place->itemIndex(), -1);
+    QCOMPARE(undoOffered(pair.code), u"undo -"_s);
     QVERIFY2(!fieldOf(pair.code)->isUndoAvailable(), "the field keeps no undo of its own");
-    QTest::keyClick(pair.handle(), Qt::Key_Z, Qt::ControlModifier);
-    Pair::fieldEdits(pair.code)->undo();
-    QCOMPARE(pair.code->text(), u"XY"_s);
-    QCOMPARE(fieldOf(pair.code)->text(), u"XY"_s);
+
+    QSignalSpy changes(pair.code, &TComboBox::OnChange);
+    auto undoOrRedo = [&](bool undo) {
+        if (!byMenu) {
+            QTest::keyClick(pair.handle(), undo ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
+            return;
+        }
+        QMenu* menu = openEditMenu(pair.code);
+        QVERIFY(menu);
+        QAction* action = menuAction(menu, undo ? undoCaption : redoCaption);
+        QVERIFY(action);
+        menu->close();
+        action->trigger();
+    };
+    undoOrRedo(true);
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(pair.code->itemIndex(), 0);
+    QCOMPARE(fieldText(pair.code), u"0"_s);
+    QCOMPARE(pair.code->selectionStart(), 0);
+    QCOMPARE(pair.code->selectionEnd(), 1);
+    QCOMPARE(pair.place->itemIndex(), 0);
+    QCOMPARE(fieldText(pair.place), u"Diplomatisches Corps"_s);
+    QCOMPARE(undoOffered(pair.code), u"- redo"_s);
+
+    undoOrRedo(false);
+    QCOMPARE(changes.size(), 2);
+    QCOMPARE(fieldText(pair.code), u"XY"_s);
+    QCOMPARE(pair.place->itemIndex(), -1);
+
+    // The other box was only written from code: it has nothing of its own to undo.
+    QCOMPARE(undoOffered(pair.place), u"- -"_s);
 }
 
 void TestComboBox::arrowKeysAndMousePickMoveThePair()

@@ -18,7 +18,7 @@ Q_DECLARE_METATYPE(CurrentCodes::Entry)
 namespace {
 
 const QByteArray header = "\"code\",\"issuer\",\"state\",\"state_code\",\"status\",\"reissued\"\n"
-                          "\"stand\",\"2026-12\"\n";
+                          "\"stand\",\"2026-12\",\"2026-12-17\"\n";
 
 const CurrentCodes::Entry* entryOf(const QString& code)
 {
@@ -54,6 +54,7 @@ void TestCurrentCodes::embeddedFileParses()
     QCOMPARE(parsed.error, QString());
     QVERIFY(parsed.stand.isValid());
     QCOMPARE(CurrentCodes::stand(), parsed.stand);
+    QCOMPARE(CurrentCodes::checked(), parsed.checked);
     QCOMPARE(parsed.entries.size(), CurrentCodes::entries().size());
     for (int i = 0; i < parsed.entries.size(); ++i)
         QCOMPARE(CurrentCodes::indexOf(parsed.entries[i].code), i);
@@ -316,31 +317,42 @@ void TestCurrentCodes::damagedFileIsRejected_data()
     // The list's date, the line before the codes.
     const QByteArray columns = header.first(header.indexOf('\n') + 1);
     QTest::addRow("header alone") << columns << u"line 1: holds no date and no codes"_s;
-    QTest::addRow("no date") << QByteArray(columns + aib)
-                             << u"line 2: must be \"stand\",\"YYYY-MM\", the list's date, before the codes"_s;
-    QTest::addRow("date after the codes")
-            << QByteArray(columns + aib + row("\"stand\",\"2026-12\""))
-            << u"line 2: must be \"stand\",\"YYYY-MM\", the list's date, before the codes"_s;
-    QTest::addRow("date with its day")
-            << QByteArray(columns + row("\"stand\",\"2026-12-01\"") + aib)
-            << u"line 2: must be \"stand\",\"YYYY-MM\", the list's date, before the codes"_s;
-    QTest::addRow("date in German")
-            << QByteArray(columns + row("\"stand\",\"12.2026\"") + aib)
-            << u"line 2: must be \"stand\",\"YYYY-MM\", the list's date, before the codes"_s;
-    QTest::addRow("month 13") << QByteArray(columns + row("\"stand\",\"2026-13\"") + aib)
+    const QString expected = u"line 2: must be \"stand\",\"YYYY-MM\",\"YYYY-MM-DD\", the month of the newest "
+                             "change and the day of the last check, before the codes"_s;
+    QTest::addRow("no date") << QByteArray(columns + aib) << expected;
+    QTest::addRow("dates after the codes")
+            << QByteArray(columns + aib + row("\"stand\",\"2026-12\",\"2026-12-17\"")) << expected;
+    QTest::addRow("the change with its day")
+            << QByteArray(columns + row("\"stand\",\"2026-12-01\",\"2026-12-17\"") + aib) << expected;
+    QTest::addRow("the change in German")
+            << QByteArray(columns + row("\"stand\",\"12.2026\",\"2026-12-17\"") + aib) << expected;
+    QTest::addRow("the check without its day")
+            << QByteArray(columns + row("\"stand\",\"2026-01\",\"2026-12\"") + aib) << expected;
+    QTest::addRow("the check in German")
+            << QByteArray(columns + row("\"stand\",\"2026-01\",\"17.12.2026\"") + aib) << expected;
+    QTest::addRow("the check missing") << QByteArray(columns + row("\"stand\",\"2026-01\"") + aib)
+                                       << u"line 2: needs three fields separated by commas"_s;
+    QTest::addRow("month 13") << QByteArray(columns + row("\"stand\",\"2026-13\",\"2026-12-17\"") + aib)
                               << u"line 2: \"2026-13\" has no month 01 to 12"_s;
-    QTest::addRow("month 00") << QByteArray(columns + row("\"stand\",\"2026-00\"") + aib)
+    QTest::addRow("month 00") << QByteArray(columns + row("\"stand\",\"2026-00\",\"2026-12-17\"") + aib)
                               << u"line 2: \"2026-00\" has no month 01 to 12"_s;
     QTest::addRow("date before the change of 2012")
-            << QByteArray(columns + row("\"stand\",\"2012-10\"") + aib)
+            << QByteArray(columns + row("\"stand\",\"2012-10\",\"2012-10-31\"") + aib)
             << u"line 2: dated 2012-10, before the change of November 2012 that this list follows"_s;
-    QTest::addRow("date with a third field") << QByteArray(columns + row("\"stand\",\"2026-12\",\"\"") + aib)
-                                             << u"line 2: has text after the second field"_s;
+    QTest::addRow("a check on no day of the calendar")
+            << QByteArray(columns + row("\"stand\",\"2026-01\",\"2026-02-30\"") + aib)
+            << u"line 2: \"2026-02-30\" is no day of the calendar"_s;
+    QTest::addRow("a check before the change it found")
+            << QByteArray(columns + row("\"stand\",\"2026-01\",\"2025-12-31\"") + aib)
+            << u"line 2: checked on 2025-12-31, before the newest change of 2026-01"_s;
+    QTest::addRow("dates with a fourth field")
+            << QByteArray(columns + row("\"stand\",\"2026-12\",\"2026-12-17\",\"\"") + aib)
+            << u"line 2: has text after the third field"_s;
     QTest::addRow("return after the date")
-            << QByteArray(columns + row("\"stand\",\"2024-12\"") + aib +
+            << QByteArray(columns + row("\"stand\",\"2024-12\",\"2025-06-30\"") + aib +
                           row("\"DS\",\"Schwarzwald-Baar-Kreis\",\"Baden-Württemberg\",\"DE-BW\",\"issued\","
                               "\"2025\""))
-            << u"line 4: reissued in 2025, after the list's date 2024-12"_s;
+            << u"line 4: reissued in 2025, after the newest change of 2024-12"_s;
 
     // A code's rows, one per issuer.
     const QByteArray bk1 = row("\"BK\",\"Landkreis Börde\",\"Sachsen-Anhalt\",\"DE-ST\",\"issued\",\"\"");
@@ -398,7 +410,7 @@ void TestCurrentCodes::rowsAreUnderstood()
     // plain ones, codes no longer issued, one with no district to name.
     const QByteArray csv =
             "\"code\",\"issuer\",\"state\",\"state_code\",\"status\",\"reissued\"\r\n"
-            "\"stand\",\"2025-03\"\r\n"
+            "\"stand\",\"2025-03\",\"2025-03-31\"\r\n"
             "\"0-1\",\"Amt A\",\"Bund\",\"DE\",\"issued\",\"\"\r\n"
             "\"OA\",\"\",\"\",\"\",\"invalid\",\"\"\r\n"
             "\"ÖB\",\"Der \"\"Kreis\"\"\",\"Baden-Württemberg\",\"DE-BW\",\"issued\",\"2013\"\r\n"
@@ -407,6 +419,7 @@ void TestCurrentCodes::rowsAreUnderstood()
     const CurrentCodes::ParseResult result = CurrentCodes::parse(csv);
     QCOMPARE(result.error, QString());
     QCOMPARE(result.stand, QDate(2025, 3, 1));
+    QCOMPARE(result.checked, QDate(2025, 3, 31));
     QCOMPARE(result.entries.size(), 4);
     QCOMPARE(result.entries[0].code, u"0-1"_s);
     QCOMPARE(result.entries[1].status, Status::Invalid);
@@ -438,14 +451,14 @@ void TestCurrentCodes::textsNameEveryIssuerWithItsState_data()
     QTest::addRow("two states") << Entry{u"BK"_s, {borde, remsMurr}, Status::Issued, 0}
                                 << u"Landkreis Börde (Sachsen-Anhalt); Rems-Murr-Kreis (Baden-Württemberg)"_s
                                 << u"BK: Landkreis Börde, Sachsen-Anhalt (DE-ST); Rems-Murr-Kreis, "
-                                   "Baden-Württemberg (DE-BW), ausgegeben."_s;
+                                   "Baden-Württemberg (DE-BW), wird ausgegeben."_s;
     QTest::addRow("back again")
             << Entry{u"OK"_s, {borde}, Status::Issued, 2012}
-            << u"Landkreis Börde (Sachsen-Anhalt), wieder seit 2012"_s
+            << u"Landkreis Börde (Sachsen-Anhalt), wieder ausgegeben seit 2012"_s
             << u"OK: Landkreis Börde, Sachsen-Anhalt (DE-ST), wieder ausgegeben seit 2012."_s;
     QTest::addRow("expiring")
             << Entry{u"WN"_s, {remsMurr}, Status::Valid, 0}
-            << u"nicht mehr ausgegeben; Gebiet heute: Rems-Murr-Kreis (Baden-Württemberg)"_s
+            << u"nicht mehr ausgegeben, aber gültig; Gebiet heute: Rems-Murr-Kreis (Baden-Württemberg)"_s
             << u"WN: Rems-Murr-Kreis, Baden-Württemberg (DE-BW), nicht mehr ausgegeben, aber "
                "gültig."_s;
     QTest::addRow("gone, no area named") << Entry{u"DB"_s, {}, Status::Invalid, 0} << u"nicht mehr gültig"_s

@@ -1,13 +1,20 @@
+#include "current_codes.h"
 #include "germany_map.h"
+#include "map_geometry.h"
+#include "plate_answer.h"
+#include "plate_register.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
-using Mark = GermanyMap::Mark;
+using Point = Places::Point;
 
-Q_DECLARE_METATYPE(QList<GermanyMap::Mark>)
+Q_DECLARE_METATYPE(QList<Places::Point>)
 
 namespace {
 
@@ -27,12 +34,66 @@ int distance(const QColor& a, const QColor& b)
     return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
 }
 
+void makeDark(QWidget& widget)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    palette.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+    palette.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+    widget.setPalette(palette);
+}
+
+// What the answer pane hands the map for a code: its register row if it has one, and its entry in today's
+// list.
+PlateAnswer::Answer answerForCode(const QString& code)
+{
+    const int row = int(PlateRegister::codes().indexOf(code));
+    const int today = CurrentCodes::indexOf(code);
+    const auto known = [](QStringView) { return true; };
+    return PlateAnswer::answerFor(row, today < 0 ? nullptr : &CurrentCodes::entries()[today], known);
+}
+
+// Every name or number that covers another, a dot, or the edge of the picture; every named place left
+// without a name or number; and the first place, the code's own, when it is only numbered.
+QStringList clashesOn(const GermanyMap& map, const QList<Point>& places)
+{
+    const MapLabels::Layout& layout = map.labelLayout();
+    QStringList found;
+    const QRectF picture(map.rect());
+    QList<int> labelled;
+    for (qsizetype i = 0; i < layout.labels.size(); ++i) {
+        const MapLabels::Label& label = layout.labels[i];
+        labelled.append(label.dot);
+        if (!picture.contains(label.rect))
+            found.append(u"\"%1\" leaves the picture"_s.arg(label.text));
+        for (qsizetype j = i + 1; j < layout.labels.size(); ++j) {
+            if (label.rect.intersects(layout.labels[j].rect))
+                found.append(u"\"%1\" covers \"%2\""_s.arg(label.text, layout.labels[j].text));
+        }
+        for (qsizetype dot = 0; dot < layout.dots.size(); ++dot) {
+            if (label.rect.intersects(layout.dots[dot]))
+                found.append(u"\"%1\" covers the dot of %2"_s.arg(label.text, places[dot].name));
+        }
+    }
+    for (qsizetype dot = 0; dot < places.size(); ++dot) {
+        if (!places[dot].name.isEmpty() && !labelled.contains(int(dot)))
+            found.append(u"%1 has neither name nor number"_s.arg(places[dot].name));
+    }
+    for (const MapLabels::Label& label : layout.labels) {
+        if (label.dot == 0 && label.numbered)
+            found.append(u"%1, the code's own place, has only a number"_s.arg(places[0].name));
+    }
+    return found;
+}
+
 } // namespace
 
 class TestGermanyMap : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void keepsGermanysProportions_data();
     void keepsGermanysProportions();
     void dotLandsWhereTheProjectionPutsTheTown_data();
     void dotLandsWhereTheProjectionPutsTheTown();
@@ -42,28 +103,50 @@ private Q_SLOTS:
     void tintsTheSubjectsStates();
     void describesWhatItShows_data();
     void describesWhatItShows();
+    void findsTheStateUnderAPoint_data();
+    void findsTheStateUnderAPoint();
+    void clickOnAStateActivatesIt();
+    void toolTipNamesTheState();
+    void arrowsMoveBetweenStates_data();
+    void arrowsMoveBetweenStates();
+    void arrowsReachEveryState();
+    void keyboardPicksAndIsHeard();
+    void labelsKeepClearOfEachOtherDotsAndFrame_data();
+    void labelsKeepClearOfEachOtherDotsAndFrame();
+    void crowdedDotsGetNumbersAndALegend();
+    void everyCodesLabelsKeepClear();
 };
+
+void TestGermanyMap::keepsGermanysProportions_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addRow("tall") << QSize(300, 700);
+    QTest::addRow("wide") << QSize(700, 300);
+    QTest::addRow("the pane's shape") << QSize(300, 420);
+}
 
 void TestGermanyMap::keepsGermanysProportions()
 {
+    // The widget takes whatever room the pane gives; the picture keeps Germany's shape and fills the
+    // widget's narrower side.
+    QFETCH(QSize, size);
     GermanyMap map;
-    QVERIFY(map.hasHeightForWidth());
     QCOMPARE(map.accessibleName(), u"Karte"_s);
-    // Germany spans about 7.8 degrees of latitude and 9.2 of longitude at 51 degrees north: some 870 km from
-    // north to south against 640 km from west to east.
-    const double ratio = map.heightForWidth(400) / 400.0;
-    QVERIFY2(ratio > 1.25 && ratio < 1.45, qPrintable(QString::number(ratio)));
-    QVERIFY(qAbs(map.heightForWidth(200) * 2 - map.heightForWidth(400)) <= 1);
-    QCOMPARE(map.sizeHint().height(), map.heightForWidth(map.sizeHint().width()));
-
-    // North is up and east is right, in whatever size the widget gets.
-    map.resize(300, 500);
+    QCOMPARE(map.sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
+    map.resize(size);
     const QPointF kiel = map.positionOf(54.32, 10.13);
     const QPointF munich = map.positionOf(48.14, 11.58);
     const QPointF aachen = map.positionOf(50.78, 6.08);
+    const QPointF goerlitz = map.positionOf(51.15, 14.99);
+    // North is up and east is right.
     QVERIFY(kiel.y() < munich.y());
-    QVERIFY(aachen.x() < kiel.x() && kiel.x() < munich.x());
-    QVERIFY(QRectF(map.rect()).contains(kiel) && QRectF(map.rect()).contains(munich));
+    QVERIFY(aachen.x() < kiel.x() && kiel.x() < munich.x() && munich.x() < goerlitz.x());
+    // Kiel to München is some 690 km, Aachen to Görlitz some 620 km, at any size.
+    const double ratio = QLineF(kiel, munich).length() / QLineF(aachen, goerlitz).length();
+    QVERIFY2(ratio > 1.05 && ratio < 1.18, qPrintable(QString::number(ratio)));
+    const double across = std::min(size.width() / (goerlitz.x() - aachen.x()),
+            size.height() / (map.positionOf(47.3, 10.2).y() - map.positionOf(55.05, 8.4).y()));
+    QVERIFY2(across > 1.0 && across < 1.2, qPrintable(QString::number(across)));
 }
 
 void TestGermanyMap::dotLandsWhereTheProjectionPutsTheTown_data()
@@ -86,7 +169,7 @@ void TestGermanyMap::dotLandsWhereTheProjectionPutsTheTown()
     map.resize(size);
     map.setSubject({u"DE-BY"_s}, {}, false);
     const QImage without = rendered(map);
-    map.setSubject({u"DE-BY"_s}, {{QString(), latitude, longitude}}, false);
+    map.setSubject({u"DE-BY"_s}, {{QString(), latitude, longitude, u"DE-BY"_s}}, false);
     const QImage with = rendered(map);
     QCOMPARE(with.size(), without.size());
 
@@ -144,7 +227,7 @@ void TestGermanyMap::projectionAgreesWithTheOutlines()
     QFETCH(QString, state);
     QFETCH(QString, neighbour);
     GermanyMap map;
-    map.resize(600, map.heightForWidth(600));
+    map.resize(600, 820);
     const QImage plain = rendered(map);
     map.setSubject({state}, {}, false);
     const QImage own = rendered(map);
@@ -182,14 +265,8 @@ void TestGermanyMap::tintsTheSubjectsStates()
     QFETCH(bool, lowerSaxonyTinted);
     QFETCH(bool, dark);
     GermanyMap map;
-    if (dark) {
-        QPalette palette = map.palette();
-        palette.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
-        palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-        palette.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
-        palette.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
-        map.setPalette(palette);
-    }
+    if (dark)
+        makeDark(map);
     map.resize(300, 420);
     const QImage plain = rendered(map);
     map.setSubject(states, {}, nationwide);
@@ -217,44 +294,318 @@ void TestGermanyMap::tintsTheSubjectsStates()
 void TestGermanyMap::describesWhatItShows_data()
 {
     QTest::addColumn<QStringList>("states");
-    QTest::addColumn<QList<Mark>>("marks");
+    QTest::addColumn<QList<Point>>("marks");
     QTest::addColumn<bool>("nationwide");
     QTest::addColumn<QString>("description");
-    QTest::addRow("one town") << QStringList{u"DE-BY"_s} << QList<Mark>{{u"Aschaffenburg"_s, 49.97, 9.15}}
-                              << false << u"Aschaffenburg in Bayern"_s;
+    QTest::addRow("one town") << QStringList{u"DE-BY"_s}
+                              << QList<Point>{{u"Aschaffenburg"_s, 49.97, 9.15, u"DE-BY"_s}} << false
+                              << u"Aschaffenburg in Bayern"_s;
     QTest::addRow("three towns of one state")
             << QStringList{u"DE-SN"_s}
-            << QList<Mark>{{u"Annaberg-Buchholz"_s, 50.58, 13.0}, {u"Aue"_s, 50.59, 12.7},
-                       {u"Marienberg"_s, 50.65, 13.16}}
+            << QList<Point>{{u"Annaberg-Buchholz"_s, 50.58, 13.0, u"DE-SN"_s},
+                       {u"Aue"_s, 50.59, 12.7, u"DE-SN"_s}, {u"Marienberg"_s, 50.65, 13.16, u"DE-SN"_s}}
             << false << u"Annaberg-Buchholz, Aue und Marienberg in Sachsen"_s;
-    // The state of each town comes from where it lies, not from the order of the states given.
+    // Each town goes with its own state, not in the order of the states given.
     QTest::addRow("two states") << QStringList{u"DE-ST"_s, u"DE-BW"_s}
-                                << QList<Mark>{{u"Backnang"_s, 48.95, 9.43},
-                                           {u"Haldensleben"_s, 52.29, 11.41}}
+                                << QList<Point>{{u"Backnang"_s, 48.95, 9.43, u"DE-BW"_s},
+                                           {u"Haldensleben"_s, 52.29, 11.41, u"DE-ST"_s}}
                                 << false
                                 << u"Backnang in Baden-Württemberg; Haldensleben in Sachsen-Anhalt"_s;
-    QTest::addRow("one seat for two issuers")
-            << QStringList{u"DE-BY"_s}
-            << QList<Mark>{{u"München"_s, 48.14, 11.58}, {u"München"_s, 48.14, 11.58}} << false
-            << u"München in Bayern"_s;
+    QTest::addRow("one seat for two issuers") << QStringList{u"DE-BY"_s}
+                                              << QList<Point>{{u"München"_s, 48.14, 11.58, u"DE-BY"_s},
+                                                         {u"München"_s, 48.14, 11.58, u"DE-BY"_s}}
+                                              << false << u"München in Bayern"_s;
     QTest::addRow("a state without a town")
-            << QStringList{u"DE-HE"_s} << QList<Mark>() << false << u"Hessen"_s;
+            << QStringList{u"DE-HE"_s} << QList<Point>() << false << u"Hessen"_s;
     QTest::addRow("a dot without a label")
-            << QStringList{u"DE-HE"_s} << QList<Mark>{{QString(), 50.08, 8.25}} << false << u"Hessen"_s;
-    QTest::addRow("nationwide") << QStringList() << QList<Mark>() << true << u"bundesweit"_s;
-    QTest::addRow("nothing") << QStringList() << QList<Mark>() << false << QString();
+            << QStringList{u"DE-HE"_s} << QList<Point>{{QString(), 50.08, 8.25, u"DE-HE"_s}} << false
+            << u"Hessen"_s;
+    QTest::addRow("nationwide") << QStringList() << QList<Point>() << true << u"bundesweit"_s;
+    QTest::addRow("nothing") << QStringList() << QList<Point>() << false << QString();
 }
 
 void TestGermanyMap::describesWhatItShows()
 {
     QFETCH(QStringList, states);
-    QFETCH(QList<Mark>, marks);
+    QFETCH(QList<Point>, marks);
     QFETCH(bool, nationwide);
     QFETCH(QString, description);
     GermanyMap map;
-    map.setSubject({u"DE-NW"_s}, {{u"Köln"_s, 50.94, 6.96}}, false); // what it showed before is gone
+    map.setSubject(
+            {u"DE-NW"_s}, {{u"Köln"_s, 50.94, 6.96, u"DE-NW"_s}}, false); // what it showed before is gone
     map.setSubject(states, marks, nationwide);
     QCOMPARE(map.accessibleDescription(), description);
+}
+
+void TestGermanyMap::findsTheStateUnderAPoint_data()
+{
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("state");
+    QTest::addRow("Dresden") << 51.05 << 13.74 << QSize(300, 420) << u"DE-SN"_s;
+    QTest::addRow("Berlin, inside Brandenburg") << 52.52 << 13.41 << QSize(300, 420) << u"DE-BE"_s;
+    QTest::addRow("Potsdam, beside Berlin") << 52.40 << 13.07 << QSize(600, 820) << u"DE-BB"_s;
+    QTest::addRow("Bremen, inside Niedersachsen") << 53.08 << 8.81 << QSize(600, 820) << u"DE-HB"_s;
+    QTest::addRow("Plauen, wide widget") << 50.49 << 12.14 << QSize(800, 300) << u"DE-SN"_s;
+    QTest::addRow("Hof, across the border") << 50.31 << 11.91 << QSize(800, 300) << u"DE-BY"_s;
+    QTest::addRow("the North Sea") << 54.3 << 7.2 << QSize(300, 420) << QString();
+    QTest::addRow("Prague, abroad") << 50.08 << 14.44 << QSize(300, 420) << QString();
+}
+
+void TestGermanyMap::findsTheStateUnderAPoint()
+{
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    QFETCH(QSize, size);
+    QFETCH(QString, state);
+    GermanyMap map;
+    map.resize(size);
+    QCOMPARE(map.stateAt(map.positionOf(latitude, longitude)), state);
+}
+
+void TestGermanyMap::clickOnAStateActivatesIt()
+{
+    GermanyMap map;
+    map.resize(300, 420);
+    QSignalSpy activated(&map, &GermanyMap::stateActivated);
+    const QPoint dresden = map.positionOf(51.05, 13.74).toPoint();
+    const QPoint munich = map.positionOf(48.14, 11.58).toPoint();
+    QTest::mouseClick(&map, Qt::LeftButton, {}, dresden);
+    QCOMPARE(activated.size(), 1);
+    QCOMPARE(activated.takeFirst().at(0).toString(), u"DE-SN"_s);
+    QCOMPARE(map.currentState(), u"DE-SN"_s);
+    // The sea, abroad, another button, or a drag from one state to the next pick nothing.
+    QTest::mouseClick(&map, Qt::LeftButton, {}, map.positionOf(54.3, 7.2).toPoint());
+    QTest::mouseClick(&map, Qt::LeftButton, {}, map.positionOf(50.08, 14.44).toPoint());
+    QTest::mouseClick(&map, Qt::RightButton, {}, munich);
+    QTest::mousePress(&map, Qt::LeftButton, {}, dresden);
+    QTest::mouseRelease(&map, Qt::LeftButton, {}, munich);
+    QCOMPARE(activated.size(), 0);
+    QTest::mouseClick(&map, Qt::LeftButton, {}, munich);
+    QCOMPARE(activated.size(), 1);
+    QCOMPARE(activated.takeFirst().at(0).toString(), u"DE-BY"_s);
+}
+
+void TestGermanyMap::toolTipNamesTheState()
+{
+    GermanyMap map;
+    map.resize(300, 420);
+    map.show();
+    QVERIFY(QTest::qWaitForWindowActive(&map));
+    const auto hover = [&](QPointF at) {
+        QHelpEvent help(QEvent::ToolTip, at.toPoint(), map.mapToGlobal(at.toPoint()));
+        QApplication::sendEvent(&map, &help);
+    };
+    hover(map.positionOf(51.05, 13.74));
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), u"Sachsen"_s);
+    hover(map.positionOf(49.98, 9.15));
+    QTRY_COMPARE(QToolTip::text(), u"Bayern"_s);
+    hover(map.positionOf(54.3, 7.2));
+    QTRY_VERIFY(!QToolTip::isVisible());
+}
+
+void TestGermanyMap::arrowsMoveBetweenStates_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("to");
+    QTest::addRow("Bayern, left") << u"DE-BY"_s << int(Qt::Key_Left) << u"DE-BW"_s;
+    QTest::addRow("Baden-Württemberg, right") << u"DE-BW"_s << int(Qt::Key_Right) << u"DE-BY"_s;
+    QTest::addRow("Bayern, up") << u"DE-BY"_s << int(Qt::Key_Up) << u"DE-TH"_s;
+    QTest::addRow("Thüringen, right") << u"DE-TH"_s << int(Qt::Key_Right) << u"DE-SN"_s;
+    QTest::addRow("Schleswig-Holstein, right") << u"DE-SH"_s << int(Qt::Key_Right) << u"DE-MV"_s;
+    QTest::addRow("Saarland, up") << u"DE-SL"_s << int(Qt::Key_Up) << u"DE-RP"_s;
+    QTest::addRow("Nordrhein-Westfalen, right") << u"DE-NW"_s << int(Qt::Key_Right) << u"DE-HE"_s;
+    QTest::addRow("Hessen, up") << u"DE-HE"_s << int(Qt::Key_Up) << u"DE-NI"_s;
+    QTest::addRow("Mecklenburg-Vorpommern, down") << u"DE-MV"_s << int(Qt::Key_Down) << u"DE-BB"_s;
+}
+
+void TestGermanyMap::arrowsMoveBetweenStates()
+{
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(QString, to);
+    GermanyMap map;
+    map.resize(300, 420);
+    map.setCurrentState(from);
+    QTest::keyClick(&map, Qt::Key(key));
+    QCOMPARE(map.currentState(), to);
+}
+
+void TestGermanyMap::arrowsReachEveryState()
+{
+    // From every state the arrows lead to every other, the city states in their surroundings too.
+    GermanyMap map;
+    map.resize(300, 420);
+    QStringList states;
+    for (const MapGeometry::Region& region : MapGeometry::regions()) {
+        if (region.isState)
+            states.append(region.code);
+    }
+    QCOMPARE(states.size(), 16);
+    QHash<QString, QSet<QString>> next;
+    for (const QString& state : states) {
+        for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+            map.setCurrentState(state);
+            QTest::keyClick(&map, key);
+            next[state].insert(map.currentState());
+        }
+    }
+    for (const QString& start : states) {
+        QSet<QString> reached{start};
+        QStringList open{start};
+        while (!open.isEmpty()) {
+            for (const QString& neighbour : next.value(open.takeFirst())) {
+                if (!reached.contains(neighbour)) {
+                    reached.insert(neighbour);
+                    open.append(neighbour);
+                }
+            }
+        }
+        QVERIFY2(reached.size() == 16,
+                qPrintable(u"from %1 only %2"_s.arg(start, reached.values().join(u' '))));
+    }
+}
+
+void TestGermanyMap::keyboardPicksAndIsHeard()
+{
+    GermanyMap map;
+    map.resize(300, 420);
+    map.setSubject({u"DE-SN"_s}, {{u"Dresden"_s, 51.05, 13.74, u"DE-SN"_s}}, false);
+    QCOMPARE(map.accessibleDescription(), u"Dresden in Sachsen"_s);
+    map.show();
+    QVERIFY(QTest::qWaitForWindowActive(&map));
+    QCOMPARE(map.focusPolicy(), Qt::StrongFocus);
+
+    // The keys start on the code's own state, and a screen reader hears which state that is.
+    map.setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(map.hasFocus());
+    QCOMPARE(map.currentState(), u"DE-SN"_s);
+    QCOMPARE(map.accessibleDescription(), u"Bundesland Sachsen. Karte zeigt: Dresden in Sachsen"_s);
+    // The state under the keys is outlined: the picture with the focus differs from the one without.
+    const QImage focused = rendered(map);
+
+    QTest::keyClick(&map, Qt::Key_Left);
+    QCOMPARE(map.currentState(), u"DE-TH"_s);
+    const QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(&map);
+    QVERIFY(heard->text(QAccessible::Description).startsWith(u"Bundesland Thüringen."_s));
+    QCOMPARE(heard->text(QAccessible::Name), u"Karte"_s);
+
+    QSignalSpy activated(&map, &GermanyMap::stateActivated);
+    QTest::keyClick(&map, Qt::Key_Return);
+    QTest::keyClick(&map, Qt::Key_Space);
+    QCOMPARE(activated.size(), 2);
+    QCOMPARE(activated.at(0).at(0).toString(), u"DE-TH"_s);
+
+    map.setCurrentState(u"DE-SN"_s);
+    QCOMPARE(rendered(map), focused);
+    map.clearFocus();
+    QTRY_VERIFY(!map.hasFocus());
+    QVERIFY(rendered(map) != focused);
+    QCOMPARE(map.accessibleDescription(), u"Dresden in Sachsen"_s);
+}
+
+void TestGermanyMap::labelsKeepClearOfEachOtherDotsAndFrame_data()
+{
+    // Codes with many places, or places close together; the sizes of the pane's map in a small, the
+    // default and a maximised search window.
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("dark");
+    const QList<QSize> sizes = {QSize(300, 190), QSize(300, 300), QSize(560, 760)};
+    const QStringList codes = {u"BK"_s, u"GR"_s, u"LÖB"_s, u"NOL"_s, u"NY"_s, u"WSW"_s, u"ZI"_s, u"Y"_s,
+            u"ANG"_s, u"ANA"_s, u"HU"_s};
+    for (const QString& code : codes) {
+        for (const QSize& size : sizes)
+            QTest::addRow("%s, %dx%d", qPrintable(code), size.width(), size.height())
+                    << code << size << false;
+    }
+    QTest::addRow("BK, dark") << u"BK"_s << QSize(300, 300) << true;
+    QTest::addRow("ANA, dark") << u"ANA"_s << QSize(300, 190) << true;
+}
+
+void TestGermanyMap::labelsKeepClearOfEachOtherDotsAndFrame()
+{
+    QFETCH(QString, code);
+    QFETCH(QSize, size);
+    QFETCH(bool, dark);
+    const PlateAnswer::Answer answer = answerForCode(code);
+    GermanyMap map;
+    if (dark)
+        makeDark(map);
+    map.resize(size);
+    map.setSubject(answer.stateCodes, answer.places, answer.nationwide);
+    const QStringList clashes = clashesOn(map, answer.places);
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(u"; "_s)));
+    // What the map does not name beside a dot, its legend does.
+    for (const MapLabels::Label& label : map.labelLayout().labels) {
+        if (label.numbered)
+            QVERIFY(map.legend().contains(label.text + u": "_s + answer.places[label.dot].name));
+    }
+}
+
+void TestGermanyMap::crowdedDotsGetNumbersAndALegend()
+{
+    // Five towns within some 40 km, long names, a small map: there is no room for every name, so some dots
+    // are numbered, and the legend names them; the first, the code's own place, keeps its name.
+    const QList<Point> places = {{u"Angermünde"_s, 53.016, 13.993, u"DE-BB"_s},
+            {u"Prenzlau"_s, 53.316, 13.863, u"DE-BB"_s}, {u"Schwedt/Oder"_s, 53.058, 14.284, u"DE-BB"_s},
+            {u"Eberswalde"_s, 52.833, 13.833, u"DE-BB"_s}, {u"Templin"_s, 53.118, 13.502, u"DE-BB"_s}};
+    GermanyMap map;
+    map.resize(150, 200);
+    map.show(); // a hidden widget learns of its new size only when shown
+    QSignalSpy legends(&map, &GermanyMap::legendChanged);
+    map.setSubject({u"DE-BB"_s}, places, false);
+    const QStringList clashes = clashesOn(map, places);
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(u"; "_s)));
+    QStringList numbered;
+    for (const MapLabels::Label& label : map.labelLayout().labels) {
+        if (label.numbered)
+            numbered.append(label.text + u": "_s + places[label.dot].name);
+    }
+    QVERIFY2(!numbered.isEmpty(), "every name found room: the fixture no longer crowds the map");
+    QCOMPARE(map.legend(), numbered.join(u" · "_s));
+    QCOMPARE(legends.size(), 1);
+    QCOMPARE(legends.first().at(0).toString(), map.legend());
+    // With room enough, every dot has its name and the legend empties.
+    map.resize(1000, 1370);
+    QTRY_COMPARE(map.legend(), QString());
+    QCOMPARE(legends.size(), 2);
+    QVERIFY(clashesOn(map, places).isEmpty());
+}
+
+void TestGermanyMap::everyCodesLabelsKeepClear()
+{
+    // Every code of the register and of today's list, at the map's size in a small and a maximised window.
+    QStringList codes = PlateRegister::codes();
+    for (const CurrentCodes::Entry& entry : CurrentCodes::entries()) {
+        if (!codes.contains(entry.code))
+            codes.append(entry.code);
+    }
+    GermanyMap map;
+    QStringList clashes;
+    int subjects = 0;
+    int numbered = 0;
+    int mostPlaces = 0;
+    for (const QSize& size : {QSize(300, 190), QSize(300, 300), QSize(560, 760)}) {
+        map.resize(size);
+        for (const QString& code : codes) {
+            const PlateAnswer::Answer answer = answerForCode(code);
+            map.setSubject(answer.stateCodes, answer.places, answer.nationwide);
+            ++subjects;
+            mostPlaces = std::max(mostPlaces, int(answer.places.size()));
+            if (!map.legend().isEmpty())
+                ++numbered;
+            for (const QString& clash : clashesOn(map, answer.places))
+                clashes.append(
+                        u"%1 at %2x%3: %4"_s.arg(code).arg(size.width()).arg(size.height()).arg(clash));
+        }
+    }
+    qInfo("%d codes at 3 sizes: %d maps drawn, at most %d places on one, %d with numbered dots, %d clashes",
+            int(codes.size()), subjects, mostPlaces, numbered, int(clashes.size()));
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(u'\n')));
 }
 
 QTEST_MAIN(TestGermanyMap)

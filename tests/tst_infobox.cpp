@@ -69,7 +69,7 @@ private Q_SLOTS:
     void infoButtonBringsAnIconifiedBoxBack();
 
 private:
-    void clickInfo() { QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton); }
+    void clickInfo() { QTest::mouseClick(BitBtn2(Form1), Qt::LeftButton); }
     RecordingShell m_shell;
 };
 
@@ -97,19 +97,19 @@ void TestInfoBox::storedDefinition()
     QCOMPARE(AboutBox->minimumSize(), AboutBox->maximumSize());
     QVERIFY(!(AboutBox->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(AboutBox->windowFlags() & Qt::WindowCloseButtonHint);
-    QVERIFY(AboutBox->OKButton->isDefault());
-    QCOMPARE(AboutBox->OKButton->text(), u"OK"_s);
-    QCOMPARE(AboutBox->Copyright->text(), QStringLiteral(TAFELWEISER_MAKER_CREDIT));
-    QCOMPARE(AboutBox->Label1->text(), QStringLiteral(TAFELWEISER_MAKER_WEB_HOST));
-    QCOMPARE(AboutBox->Label2->text(), QStringLiteral(TAFELWEISER_MAKER_MAIL));
-    QCOMPARE(AboutBox->Label1->cursor().shape(), Qt::PointingHandCursor);
-    QVERIFY(AboutBox->Label2->font().underline());
-    QCOMPARE(AboutBox->Label1->fontColor(), QColor(Qt::blue));
+    QVERIFY(OKButton(AboutBox)->isDefault());
+    QCOMPARE(OKButton(AboutBox)->text(), u"OK"_s);
+    QCOMPARE(Copyright(AboutBox)->text(), QStringLiteral(TAFELWEISER_MAKER_CREDIT));
+    QCOMPARE(Label1(AboutBox)->text(), QStringLiteral(TAFELWEISER_MAKER_WEB_HOST));
+    QCOMPARE(Label2(AboutBox)->text(), QStringLiteral(TAFELWEISER_MAKER_MAIL));
+    QCOMPARE(Label1(AboutBox)->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(Label2(AboutBox)->font().underline());
+    QCOMPARE(Label1(AboutBox)->fontColor(), QColor(Qt::blue));
     // The links size themselves to their text, and every text stays inside the panel.
-    for (const TLabel* label : {AboutBox->Copyright, AboutBox->Label1, AboutBox->Label2}) {
+    for (const TLabel* label : {Copyright(AboutBox), Label1(AboutBox), Label2(AboutBox)}) {
         QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
                 qPrintable(label->text()));
-        QVERIFY2(label->geometry().right() < AboutBox->Panel1->width() - 2, qPrintable(label->text()));
+        QVERIFY2(label->geometry().right() < Panel1(AboutBox)->width() - 2, qPrintable(label->text()));
     }
 }
 
@@ -140,7 +140,7 @@ void TestInfoBox::movedBoxReappearsWhereItWasMoved()
 {
     clickInfo();
     AboutBox->move(40, 50);
-    QTest::mouseClick(AboutBox->OKButton, Qt::LeftButton);
+    QTest::mouseClick(OKButton(AboutBox), Qt::LeftButton);
     QVERIFY(!AboutBox->isVisible());
     clickInfo();
     QVERIFY(AboutBox->isVisible());
@@ -174,7 +174,7 @@ void TestInfoBox::keysAndCloseBox()
         AboutBox->windowHandle()->close();
         break;
     default:
-        AboutBox->OKButton->setFocus(Qt::TabFocusReason);
+        OKButton(AboutBox)->setFocus(Qt::TabFocusReason);
         QTest::keyClick(AboutBox->windowHandle(), Qt::Key_Space);
         break;
     }
@@ -201,7 +201,7 @@ void TestInfoBox::linksHandTheirAddressToTheShell()
     QFETCH(bool, mail);
     QFETCH(QString, address);
     clickInfo();
-    TLabel* link = mail ? AboutBox->Label2 : AboutBox->Label1;
+    TLabel* link = mail ? Label2(AboutBox) : Label1(AboutBox);
     QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
     QCOMPARE(m_shell.opened, QStringList{address});
     QVERIFY(AboutBox->isVisible());
@@ -228,7 +228,7 @@ void TestInfoBox::keysOnAFocusedLink()
     clickInfo();
     QVERIFY(QTest::qWaitForWindowActive(AboutBox));
     // The links are reached by Tab from OK, and a screen reader finds them focusable.
-    TLabel* link = tabs == 1 ? AboutBox->Label1 : AboutBox->Label2;
+    TLabel* link = tabs == 1 ? Label1(AboutBox) : Label2(AboutBox);
     for (int i = 0; i < tabs; ++i)
         QTest::keyClick(AboutBox->windowHandle(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), link);
@@ -249,19 +249,19 @@ void TestInfoBox::everyShowingStartsOnOk()
 {
     clickInfo();
     QVERIFY(QTest::qWaitForWindowActive(AboutBox));
-    QCOMPARE(QApplication::focusWidget(), AboutBox->OKButton);
+    QCOMPARE(QApplication::focusWidget(), OKButton(AboutBox));
     // Left on the mail link, the box comes back with the focus on OK.
     QTest::keyClick(AboutBox->windowHandle(), Qt::Key_Tab);
     QTest::keyClick(AboutBox->windowHandle(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), AboutBox->Label2);
+    QCOMPARE(QApplication::focusWidget(), Label2(AboutBox));
     AboutBox->windowHandle()->close();
     QTRY_VERIFY(!AboutBox->isVisible());
     Form1->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     clickInfo();
     QVERIFY(QTest::qWaitForWindowActive(AboutBox));
-    QCOMPARE(AboutBox->focusWidget(), AboutBox->OKButton);
-    QCOMPARE(QApplication::focusWidget(), AboutBox->OKButton);
+    QCOMPARE(AboutBox->focusWidget(), OKButton(AboutBox));
+    QCOMPARE(QApplication::focusWidget(), OKButton(AboutBox));
     // So Enter presses OK at once.
     QTest::keyClick(AboutBox->windowHandle(), Qt::Key_Return);
     QTRY_VERIFY(!AboutBox->isVisible());
@@ -271,7 +271,7 @@ void TestInfoBox::everyShowingStartsOnOk()
 void TestInfoBox::closingTheMainWindowEndsRunWithTheBoxOpen()
 {
     const bool ended = runUntilEnded([] {
-        QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(BitBtn2(Form1), Qt::LeftButton);
         Form1->windowHandle()->close();
     });
     QVERIFY2(ended, "Run did not return");

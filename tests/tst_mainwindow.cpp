@@ -92,24 +92,24 @@ void TestMainWindow::storedDefinition()
     QCOMPARE(Form1->font().pixelSize(), 11);
 
     // FormCreate's start words, no row in either box.
-    QCOMPARE(fieldOf(Form1->kennzeichenCB)->text(), u"Kennzeichen"_s);
-    QCOMPARE(fieldOf(Form1->OrtCB)->text(), u"Ort"_s);
-    QCOMPARE(Form1->kennzeichenCB->itemIndex(), -1);
-    QCOMPARE(Form1->OrtCB->itemIndex(), -1);
-    QCOMPARE(Form1->kennzeichenCB->count(), 796);
-    QCOMPARE(Form1->OrtCB->count(), 796);
-    QCOMPARE(Form1->OrtCB->itemText(795), u"Zeitz {>1991,BLK} "_s);
+    QCOMPARE(fieldOf(kennzeichenCB(Form1))->text(), u"Kennzeichen"_s);
+    QCOMPARE(fieldOf(OrtCB(Form1))->text(), u"Ort"_s);
+    QCOMPARE(kennzeichenCB(Form1)->itemIndex(), -1);
+    QCOMPARE(OrtCB(Form1)->itemIndex(), -1);
+    QCOMPARE(kennzeichenCB(Form1)->count(), 796);
+    QCOMPARE(OrtCB(Form1)->count(), 796);
+    QCOMPARE(OrtCB(Form1)->itemText(795), u"Zeitz {>1991,BLK} "_s);
 
     // Every caption and start word fits its control.
     const QFontMetrics metrics(Form1->font());
-    QVERIFY(metrics.horizontalAdvance(u"Kennzeichen"_s) < fieldOf(Form1->kennzeichenCB)->width());
-    QVERIFY(metrics.horizontalAdvance(u" Kennzeichen "_s) < Form1->GroupBox1->width() - 16);
-    QCOMPARE(Form1->GroupBox1->title(), u" Kennzeichen "_s);
-    QCOMPARE(Form1->GroupBox2->title(), u" Ort "_s);
-    QVERIFY(Form1->BitBtn1->text().isEmpty());
-    QCOMPARE(Form1->BitBtn1->caption(), u" "_s);
-    QVERIFY(!Form1->BitBtn1->icon().isNull());
-    QVERIFY(!Form1->BitBtn2->icon().isNull());
+    QVERIFY(metrics.horizontalAdvance(u"Kennzeichen"_s) < fieldOf(kennzeichenCB(Form1))->width());
+    QVERIFY(metrics.horizontalAdvance(u" Kennzeichen "_s) < GroupBox1(Form1)->width() - 16);
+    QCOMPARE(GroupBox1(Form1)->title(), u" Kennzeichen "_s);
+    QCOMPARE(GroupBox2(Form1)->title(), u" Ort "_s);
+    QVERIFY(BitBtn1(Form1)->text().isEmpty());
+    QCOMPARE(BitBtn1(Form1)->caption(), u" "_s);
+    QVERIFY(!BitBtn1(Form1)->icon().isNull());
+    QVERIFY(!BitBtn2(Form1)->icon().isNull());
 }
 
 // Real input into the window, step by step: "code pick:6" clicks row 6 in the code box's open list,
@@ -168,7 +168,7 @@ void TestMainWindow::mirroredPair()
     // Each step is real input into the window: its own change handlers keep the pair in step.
     const TComboBox* entered = nullptr;
     for (const QString& line : script) {
-        TComboBox* box = line.startsWith(u"code "_s) ? Form1->kennzeichenCB : Form1->OrtCB;
+        TComboBox* box = line.startsWith(u"code "_s) ? kennzeichenCB(Form1) : OrtCB(Form1);
         const QString step = line.section(u' ', 1);
         const QString verb = step.section(u':', 0, 0);
         const QString argument = step.section(u':', 1);
@@ -195,22 +195,22 @@ void TestMainWindow::mirroredPair()
             QFAIL(qPrintable(u"unknown step "_s + line));
         }
     }
-    QCOMPARE(Form1->kennzeichenCB->itemIndex(), codeIndex);
-    QCOMPARE(Form1->OrtCB->itemIndex(), codeIndex);
-    QCOMPARE(fieldOf(Form1->kennzeichenCB)->text(), codeText);
-    QCOMPARE(fieldOf(Form1->OrtCB)->text(), placeText);
+    QCOMPARE(kennzeichenCB(Form1)->itemIndex(), codeIndex);
+    QCOMPARE(OrtCB(Form1)->itemIndex(), codeIndex);
+    QCOMPARE(fieldOf(kennzeichenCB(Form1))->text(), codeText);
+    QCOMPARE(fieldOf(OrtCB(Form1))->text(), placeText);
     // Typing opens the place box's list, never the code box's.
-    QCOMPARE(Form1->OrtCB->view()->isVisible(), placeListOpen);
-    QVERIFY(!Form1->kennzeichenCB->view()->isVisible());
+    QCOMPARE(OrtCB(Form1)->view()->isVisible(), placeListOpen);
+    QVERIFY(!kennzeichenCB(Form1)->view()->isVisible());
 }
 
 void TestMainWindow::tabOrderStartsAtTheCodeBox()
 {
     Form1->show();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
-    QCOMPARE(QApplication::focusWidget(), Form1->kennzeichenCB);
-    QCOMPARE(fieldOf(Form1->kennzeichenCB)->selectedText(), u"Kennzeichen"_s);
-    const QList<QWidget*> order{Form1->OrtCB, Form1->BitBtn1, Form1->BitBtn2, Form1->kennzeichenCB};
+    QCOMPARE(QApplication::focusWidget(), kennzeichenCB(Form1));
+    QCOMPARE(fieldOf(kennzeichenCB(Form1))->selectedText(), u"Kennzeichen"_s);
+    const QList<QWidget*> order{OrtCB(Form1), BitBtn1(Form1), BitBtn2(Form1), kennzeichenCB(Form1)};
     for (QWidget* next : order) {
         QTest::keyClick(window(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
@@ -266,10 +266,10 @@ void TestMainWindow::closingEndsRun()
     const bool ended = runUntilEnded([way] {
         switch (way) {
         case 0:
-            QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(BitBtn1(Form1), Qt::LeftButton);
             break;
         case 1:
-            Form1->BitBtn1->setFocus(Qt::TabFocusReason);
+            BitBtn1(Form1)->setFocus(Qt::TabFocusReason);
             QTest::keyClick(Form1->windowHandle(), Qt::Key_Return);
             break;
         case 2:
@@ -330,7 +330,7 @@ void TestMainWindow::exceptionFromAHandlerIsShown()
     QFETCH(bool, silent);
     Form1->show();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
-    const auto connection = connect(Form1->kennzeichenCB, &TComboBox::OnChange, this, [silent] {
+    const auto connection = connect(kennzeichenCB(Form1), &TComboBox::OnChange, this, [silent] {
         if (silent)
             throw EAbort();
         throw std::runtime_error("Testfehler");
@@ -346,7 +346,7 @@ void TestMainWindow::exceptionFromAHandlerIsShown()
             box->accept();
         }
     });
-    Form1->kennzeichenCB->setFocus(Qt::TabFocusReason);
+    kennzeichenCB(Form1)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(window(), 'c');
     QTest::qWait(300);
     disconnect(connection);
@@ -359,8 +359,8 @@ void TestMainWindow::exceptionFromAHandlerIsShown()
     }
     // The program goes on: the next key is handled as usual.
     QTest::keyClick(window(), Qt::Key_Down);
-    QCOMPARE(Form1->kennzeichenCB->itemIndex(), 105);
-    QCOMPARE(Form1->OrtCB->itemIndex(), 105);
+    QCOMPARE(kennzeichenCB(Form1)->itemIndex(), 105);
+    QCOMPARE(OrtCB(Form1)->itemIndex(), 105);
 }
 
 void TestMainWindow::failedConstructionEmptiesTheVariable()
@@ -389,7 +389,7 @@ void TestMainWindow::qtsOwnMenusAreGerman()
     if (field == u"SearchEdit"_s) {
         Form1->SearchActionExecute();
         QVERIFY(QTest::qWaitForWindowActive(SearchForm));
-        target = SearchForm->SearchEdit;
+        target = SearchEdit(SearchForm);
     } else {
         target = Form1->findChild<TComboBox*>(field)->findChild<QLineEdit*>();
     }

@@ -9,6 +9,19 @@
 using namespace Qt::StringLiterals;
 using PlateAnswer::Origin;
 
+namespace {
+
+// The names of the places an answer marks on the map, in its order.
+QStringList markedPlaces(const PlateAnswer::Answer& answer)
+{
+    QStringList names;
+    for (const Places::Point& point : answer.places)
+        names.append(point.name);
+    return names;
+}
+
+} // namespace
+
 class TestPlateAnswer : public QObject {
     Q_OBJECT
 
@@ -25,6 +38,8 @@ private Q_SLOTS:
     void tablesNameTheirSources();
     void answerForARow_data();
     void answerForARow();
+    void answerFromWhatItIsHanded_data();
+    void answerFromWhatItIsHanded();
 };
 
 void TestPlateAnswer::placeInWords_data()
@@ -175,8 +190,33 @@ void TestPlateAnswer::letterOrigin_data()
             << u"DB"_s << QStringList{u"Deutsche Bundesbahn"_s} << u"<u>D</u>eutsche <u>B</u>undesbahn"_s;
     QTest::addRow("an exception with a word of its own")
             << u"HH"_s << QStringList{u"Hamburg"_s} << u"<u>H</u>ansestadt <u>H</u>amburg"_s;
-    QTest::addRow("a letter no rule reaches: nothing marked")
-            << u"DS"_s << QStringList{u"Donaueschingen"_s} << u"Donaueschingen"_s;
+    QTest::addRow("a later consonant of the word, where nothing else reaches")
+            << u"FD"_s << QStringList{u"Fulda"_s} << u"<u>F</u>ul<u>d</u>a"_s;
+    QTest::addRow("the seat's reading before a later consonant of the name")
+            << u"SHG"_s << QStringList{u"Schaumburg"_s, u"Stadthagen"_s}
+            << u"<u>S</u>tadt<u>h</u>a<u>g</u>en"_s;
+    QTest::addRow("\"Bad\" gives no letter")
+            << u"BLB"_s << QStringList{u"Bad Berleburg"_s} << u"Bad <u>B</u>er<u>l</u>e<u>b</u>urg"_s;
+    QTest::addRow("a later vowel no rule reaches: nothing marked")
+            << u"MY"_s << QStringList{u"Mayen"_s} << u"Mayen"_s;
+    // A name part begins a letter as well as a word does; the name is read before its seat.
+    QTest::addRow("a part as good as a later word")
+            << u"ASL"_s << QStringList{u"Aschersleben-Stassfurter Landkreis"_s, u"Aschersleben"_s}
+            << u"<u>A</u><u>s</u>chers<u>l</u>eben-Stassfurter Landkreis"_s;
+    QTest::addRow("equal ways: the earlier letters")
+            << u"NB"_s << QStringList{u"Neubrandenburg"_s} << u"<u>N</u>eu<u>b</u>randenburg"_s;
+    QTest::addRow("a kind word gives its first letter only")
+            << u"HST"_s << QStringList{u"Hansestadt Stralsund"_s}
+            << u"<u>H</u>ansestadt <u>S</u><u>t</u>ralsund"_s;
+    QTest::addRow("a kind word inside a name is a word")
+            << u"MKK"_s << QStringList{u"Main-Kinzig-Kreis"_s} << u"<u>M</u>ain-<u>K</u>inzig-<u>K</u>reis"_s;
+    QTest::addRow("no letter of a small word")
+            << u"NEA"_s << QStringList{u"Neustadt an der Aisch-Bad Windsheim"_s}
+            << u"<u>N</u><u>e</u>ustadt an der <u>A</u>isch-Bad Windsheim"_s;
+    QTest::addRow("no letter of a small word, a later one of the name instead")
+            << u"LD"_s << QStringList{u"Landau in der Pfalz"_s} << u"<u>L</u>an<u>d</u>au in der Pfalz"_s;
+    QTest::addRow("an exception that marks nothing")
+            << u"RPL"_s << QStringList{u"Rheinland-Pfalz"_s} << u"Rheinland-Pfalz"_s;
 }
 
 void TestPlateAnswer::letterOrigin()
@@ -253,6 +293,11 @@ void TestPlateAnswer::answerForARow_data()
     QTest::addRow("federal code") << u"Y"_s << true << u"Bundeswehr"_s << QString()
                                   << u"Bundeswehr (Bund), wird ausgegeben"_s << QString() << QStringList()
                                   << QStringList() << true;
+    QTest::addRow("no longer issued, its area today")
+            << u"ALS"_s << true << u"Alsfeld"_s << u"siehe auch: VB"_s
+            << u"nicht mehr ausgegeben, aber gültig; Gebiet heute: Vogelsbergkreis (Hessen)"_s
+            << u"A, L und S aus Alsfeld"_s << QStringList{u"DE-HE"_s}
+            << QStringList{u"Alsfeld"_s, u"Lauterbach"_s} << false;
     QTest::addRow("no longer valid, no area named")
             << u"DB"_s << true << u"Deutsche Bundesbahn"_s << u"Jahr im Register: 1991"_s
             << u"nicht mehr gültig"_s << u"D und B aus Deutsche Bundesbahn"_s << QStringList()
@@ -278,7 +323,9 @@ void TestPlateAnswer::answerForARow()
     const int entry = CurrentCodes::indexOf(code);
     QVERIFY(entry >= 0);
     const auto all = [](QStringView) { return true; };
-    const PlateAnswer::Answer answer = PlateAnswer::answerFor(row, &CurrentCodes::entries()[entry], all);
+    const PlateAnswer::Subject subject = PlateAnswer::subjectOf(
+            row, code, row < 0 ? QString() : PlateRegister::place(row), &CurrentCodes::entries()[entry]);
+    const PlateAnswer::Answer answer = PlateAnswer::answerFor(subject, all);
     QCOMPARE(answer.code, code);
     QCOMPARE(answer.place, place);
     QCOMPARE(answer.note.plain, note);
@@ -287,11 +334,63 @@ void TestPlateAnswer::answerForARow()
     QVERIFY(!answer.today.html.contains(u'\n'));
     QCOMPARE(PlateAnswer::originInWords(answer.origin), origin);
     QCOMPARE(answer.stateCodes, states);
-    QStringList marked;
-    for (const Places::Point& point : answer.places)
-        marked.append(point.name);
-    QCOMPARE(marked, marks);
+    QCOMPARE(markedPlaces(answer), marks);
     QCOMPARE(answer.nationwide, nationwide);
+}
+
+void TestPlateAnswer::answerFromWhatItIsHanded_data()
+{
+    // A code neither list has, so nothing of the program's lists can stand in for what the subject says.
+    QTest::addColumn<QString>("label"); // empty: a code only today's list holds
+    QTest::addColumn<QString>("town");  // empty: no point
+    QTest::addColumn<QString>("townState");
+    QTest::addColumn<QString>("issuerState"); // empty: not in today's list
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<QStringList>("states");
+    QTest::addColumn<QStringList>("marks");
+    QTest::addColumn<bool>("nationwide");
+    QTest::addRow("register row with its town, issued in another state")
+            << u"Quelldorf (Querbach) {>1991,AB} "_s << u"Querbach"_s << u"DE-HE"_s << u"DE-BY"_s
+            << u"Quelldorf (Sitz: Querbach)"_s << u"Q und D aus Quelldorf"_s
+            << QStringList{u"DE-HE"_s, u"DE-BY"_s} << QStringList{u"Querbach"_s} << false;
+    QTest::addRow("register row without a point, not in today's list")
+            << u"Quelldorf "_s << QString() << QString() << QString() << u"Quelldorf"_s
+            << u"Q und D aus Quelldorf"_s << QStringList() << QStringList() << true;
+    QTest::addRow("code only today's list holds: its issuer's name, no town")
+            << QString() << u"Querbach"_s << u"DE-HE"_s << u"DE-BY"_s
+            << u"Nur in der heutigen Liste, nicht im Register"_s << QString() << QStringList{u"DE-BY"_s}
+            << QStringList() << false;
+}
+
+void TestPlateAnswer::answerFromWhatItIsHanded()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, town);
+    QFETCH(QString, townState);
+    QFETCH(QString, issuerState);
+    QFETCH(QString, place);
+    QFETCH(QString, origin);
+    QFETCH(QStringList, states);
+    QFETCH(QStringList, marks);
+    QFETCH(bool, nationwide);
+    const CurrentCodes::Entry entry{
+            u"QD"_s, {{u"Landkreis Quellenau"_s, u"Bayern"_s, issuerState}}, CurrentCodes::Status::Issued, 0};
+    PlateAnswer::Subject subject{
+            u"QD"_s, label, issuerState.isEmpty() ? nullptr : &entry, std::nullopt, townState};
+    if (!town.isEmpty())
+        subject.town = Places::Point{town, 50.0, 9.0};
+    const auto onlyAB = [](QStringView code) { return code == u"AB"; };
+    const PlateAnswer::Answer answer = PlateAnswer::answerFor(subject, onlyAB);
+    QCOMPARE(answer.code, u"QD"_s);
+    QCOMPARE(answer.place, place);
+    QCOMPARE(PlateAnswer::originInWords(answer.origin), origin);
+    QCOMPARE(answer.stateCodes, states);
+    QCOMPARE(markedPlaces(answer), marks);
+    QCOMPARE(answer.nationwide, nationwide);
+    if (label.contains(u"AB"_s))
+        QVERIFY2(answer.note.html.contains(u"<a href=\"code:AB\">AB</a>"_s), qPrintable(answer.note.html));
+    QCOMPARE(answer.today.plain.startsWith(u"Nicht in der heutigen Liste."_s), issuerState.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestPlateAnswer)

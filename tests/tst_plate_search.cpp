@@ -15,7 +15,7 @@ QStringList describe(const QList<PlateSearch::Hit>& hits, qsizetype count)
     QStringList out;
     for (qsizetype i = 0; i < std::min(count, hits.size()); ++i) {
         const PlateSearch::Hit& hit = hits[i];
-        out << (PlateRegister::code(hit.row) + u' ' + PlateRegister::place(hit.row).trimmed() +
+        out << (hit.code + u' ' + hit.label.trimmed() +
                 (hit.reading.isEmpty() ? QString() : u" = "_s + hit.reading));
     }
     return out;
@@ -204,17 +204,17 @@ void TestPlateSearch::findsTodaysCodes()
     QFETCH(QString, stateCode); // the state of one of its issuers
     QFETCH(bool, issued);
     const QList<PlateSearch::Hit> hits = m_withToday->search(query);
-    const QList<CurrentCodes::Entry>& today = CurrentCodes::entries();
     const auto found = std::find_if(hits.cbegin(), hits.cend(),
-            [&](const PlateSearch::Hit& hit) { return hit.today >= 0 && today[hit.today].code == code; });
+            [&](const PlateSearch::Hit& hit) { return hit.today && hit.today->code == code; });
     QVERIFY2(found != hits.cend(), qPrintable(code + u" not found"_s));
     if (first)
         QCOMPARE(found - hits.cbegin(), 0);
     QCOMPARE(found->row >= 0, inRegister);
+    QCOMPARE(found->code, code);
     if (inRegister)
         QCOMPARE(PlateRegister::code(found->row), code);
     QCOMPARE(int(found->kind), kind);
-    const CurrentCodes::Entry& entry = today[found->today];
+    const CurrentCodes::Entry& entry = *found->today;
     QStringList states;
     for (const CurrentCodes::Issuer& issuer : entry.issuers)
         states << issuer.stateCode;
@@ -240,8 +240,7 @@ void TestPlateSearch::todayOnlyCodesComeAfterTheRegister()
     const QList<PlateSearch::Hit> hits = m_withToday->search(query);
     QVERIFY(!hits.isEmpty());
     const PlateSearch::Hit& front = hits.front();
-    QCOMPARE(front.row >= 0 ? PlateRegister::code(front.row) : CurrentCodes::entries()[front.today].code,
-            firstCode);
+    QCOMPARE(front.code, firstCode);
     // Past the exact codes, no register row follows a row of today's list alone.
     qsizetype i = 0;
     while (i < hits.size() && hits[i].kind == MatchKind::ExactCode)
@@ -278,9 +277,8 @@ void TestPlateSearch::nearMissesOnlyForCodesOfNeitherList()
     QVERIFY(!hits.isEmpty());
     QCOMPARE(hits.front().kind == MatchKind::NearMiss, nearMisses);
     if (!offered.isEmpty()) {
-        QVERIFY(std::any_of(hits.cbegin(), hits.cend(), [&](const PlateSearch::Hit& hit) {
-            return hit.row < 0 && CurrentCodes::entries()[hit.today].code == offered;
-        }));
+        QVERIFY(std::any_of(hits.cbegin(), hits.cend(),
+                [&](const PlateSearch::Hit& hit) { return hit.row < 0 && hit.code == offered; }));
     }
 }
 

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void sortKeepsPersistentIndexesOnTheirHits();
     void findsTheResultRowOfACode_data();
     void findsTheResultRowOfACode();
+    void showsTheListsItIsGiven_data();
+    void showsTheListsItIsGiven();
 
 private:
     std::unique_ptr<SearchResultModel> m_model;
@@ -27,7 +29,8 @@ private:
 
 void TestSearchResultModel::init()
 {
-    m_model = std::make_unique<SearchResultModel>();
+    m_model = std::make_unique<SearchResultModel>(
+            PlateSearch::Index(PlateRegister::codes(), PlateRegister::places(), CurrentCodes::entries()));
     m_tester = std::make_unique<QAbstractItemModelTester>(
             m_model.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
 }
@@ -99,11 +102,63 @@ void TestSearchResultModel::findsTheResultRowOfACode()
     QFETCH(QString, code);
     QFETCH(bool, found);
     m_model->setQuery(query);
-    const int registerRow = int(PlateRegister::codes().indexOf(code));
-    const int row = m_model->resultRowOf(registerRow, code);
+    const int row = m_model->resultRowOf(code);
     QCOMPARE(row >= 0, found);
     if (found)
         QCOMPARE(m_model->index(row, SearchResultModel::CodeColumn).data().toString(), code);
+}
+
+void TestSearchResultModel::showsTheListsItIsGiven_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("rows"); // code | place | today, as the columns show them
+    QTest::addRow("nothing typed: the register, then today's code alone")
+            << QString()
+            << QStringList{u"QA|Querstadt|"_s,
+                       u"QB|Quelldorf (Quelle)|Landkreis Quelle (Bayern), wieder ausgegeben seit 2015"_s,
+                       u"QC|nur heute|Stadt Quellbach (Hessen)"_s};
+    QTest::addRow("a label's word")
+            << u"quelle"_s
+            << QStringList{u"QB|Quelldorf (Quelle)|Landkreis Quelle (Bayern), wieder ausgegeben seit 2015"_s};
+    QTest::addRow("today's name") << u"quellbach"_s
+                                  << QStringList{u"QC|nur heute|Stadt Quellbach (Hessen)"_s};
+}
+
+// A model over a register of its own shows that register, and today's list it is given, nothing of the
+// program's lists.
+void TestSearchResultModel::showsTheListsItIsGiven()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, rows);
+    using CurrentCodes::Entry;
+    using CurrentCodes::Status;
+    const QList<Entry> today{
+            Entry{u"QB"_s, {{u"Landkreis Quelle"_s, u"Bayern"_s, u"DE-BY"_s}}, Status::Issued, 2015},
+            Entry{u"QC"_s, {{u"Stadt Quellbach"_s, u"Hessen"_s, u"DE-HE"_s}}, Status::Issued, 0}};
+    SearchResultModel model(
+            PlateSearch::Index({u"QA"_s, u"QB"_s}, {u"Querstadt "_s, u"Quelldorf (Quelle) "_s}, today));
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setQuery(query);
+    QStringList shown;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model.columnCount(); ++column)
+            cells.append(model.index(row, column).data().toString());
+        shown.append(cells.join(u'|'));
+    }
+    QCOMPARE(shown, rows);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QString code = model.index(row, SearchResultModel::CodeColumn).data().toString();
+        QCOMPARE(model.resultRowOf(code), row);
+        // A code of today's list alone is marked in its place column.
+        const bool todayOnly = code == u"QC"_s;
+        QCOMPARE(model.index(row, SearchResultModel::PlaceColumn).data(Qt::FontRole).value<QFont>().italic(),
+                todayOnly);
+    }
+    // What the note may link to: this model's codes, not the program's register.
+    QVERIFY(model.knows(u"QC"_s));
+    QVERIFY(!model.knows(u"AB"_s));
+    QCOMPARE(model.resultRowOf(u"AB"_s), -1);
 }
 
 QTEST_MAIN(TestSearchResultModel)

@@ -61,12 +61,12 @@ private:
     QWindow* mainWindow() const { return Form1->windowHandle(); }
     QString cell(int row, int column) const
     {
-        return SearchForm->ResultView->model()->index(row, column).data().toString();
+        return ResultView(SearchForm)->model()->index(row, column).data().toString();
     }
     void activateFirstRow(bool byDoubleClick)
     {
         if (byDoubleClick) {
-            QTreeView* view = SearchForm->ResultView;
+            QTreeView* view = ResultView(SearchForm);
             QTRY_VERIFY(view->visualRect(view->model()->index(0, 1)).isValid());
             const QRect first = view->visualRect(view->model()->index(0, 1));
             // A double-click is a click followed by the second press the system reports as a double-click.
@@ -108,17 +108,17 @@ void TestSearchWindow::opensWithoutTypingIntoTheBoxes()
 {
     QFETCH(QKeySequence, keys);
     QVERIFY2(!SearchForm, "the search window is created on first use");
-    QSignalSpy codeChanges(Form1->kennzeichenCB, &TComboBox::OnChange);
-    Form1->kennzeichenCB->setFocus(Qt::TabFocusReason);
+    QSignalSpy codeChanges(kennzeichenCB(Form1), &TComboBox::OnChange);
+    kennzeichenCB(Form1)->setFocus(Qt::TabFocusReason);
     QTest::keySequence(mainWindow(), keys);
     QVERIFY(SearchForm);
     QVERIFY(SearchForm->isVisible());
     QCOMPARE(SearchForm->windowTitle(), u"Suche"_s);
-    QCOMPARE(fieldText(Form1->kennzeichenCB), u"Kennzeichen"_s);
-    QCOMPARE(Form1->kennzeichenCB->itemIndex(), -1);
+    QCOMPARE(fieldText(kennzeichenCB(Form1)), u"Kennzeichen"_s);
+    QCOMPARE(kennzeichenCB(Form1)->itemIndex(), -1);
     QCOMPARE(codeChanges.size(), 0);
     QVERIFY(QTest::qWaitForWindowActive(SearchForm));
-    QVERIFY(SearchForm->SearchEdit->hasFocus());
+    QVERIFY(SearchEdit(SearchForm)->hasFocus());
 }
 
 void TestSearchWindow::contextMenuOffersTheSearch()
@@ -148,14 +148,14 @@ void TestSearchWindow::resultGoesToBothBoxesWithoutChangeEvents()
     QFETCH(bool, byDoubleClick);
     QFETCH(int, row);
     openSearch();
-    QSignalSpy codeChanges(Form1->kennzeichenCB, &TComboBox::OnChange);
-    QSignalSpy placeChanges(Form1->OrtCB, &TComboBox::OnChange);
-    QTest::keyClicks(SearchForm->SearchEdit, query);
+    QSignalSpy codeChanges(kennzeichenCB(Form1), &TComboBox::OnChange);
+    QSignalSpy placeChanges(OrtCB(Form1), &TComboBox::OnChange);
+    QTest::keyClicks(SearchEdit(SearchForm), query);
     activateFirstRow(byDoubleClick);
-    QCOMPARE(Form1->kennzeichenCB->itemIndex(), row);
-    QCOMPARE(Form1->OrtCB->itemIndex(), row);
-    QCOMPARE(fieldText(Form1->kennzeichenCB), PlateRegister::code(row));
-    QCOMPARE(fieldText(Form1->OrtCB), PlateRegister::place(row));
+    QCOMPARE(kennzeichenCB(Form1)->itemIndex(), row);
+    QCOMPARE(OrtCB(Form1)->itemIndex(), row);
+    QCOMPARE(fieldText(kennzeichenCB(Form1)), PlateRegister::code(row));
+    QCOMPARE(fieldText(OrtCB(Form1)), PlateRegister::place(row));
     QCOMPARE(codeChanges.size(), 0);
     QCOMPARE(placeChanges.size(), 0);
     QTRY_VERIFY(Form1->isActiveWindow());
@@ -165,12 +165,12 @@ void TestSearchWindow::escapeHidesAndTheWindowIsKept()
 {
     openSearch();
     TSearchForm* first = SearchForm;
-    QTest::keyClicks(SearchForm->SearchEdit, u"xy"_s);
+    QTest::keyClicks(SearchEdit(SearchForm), u"xy"_s);
     QTest::keyClick(SearchForm->windowHandle(), Qt::Key_Escape);
     QVERIFY(!SearchForm->isVisible());
     openSearch();
     QCOMPARE(SearchForm.data(), first);
-    QCOMPARE(SearchForm->SearchEdit->selectedText(), u"xy"_s);
+    QCOMPARE(SearchEdit(SearchForm)->selectedText(), u"xy"_s);
 }
 
 void TestSearchWindow::headerSortsTheResultsOnly()
@@ -179,12 +179,12 @@ void TestSearchWindow::headerSortsTheResultsOnly()
     openSearch();
     // Sorting moves rows through a layout change; the tester checks the model keeps its promises across it.
     QAbstractItemModelTester tester(
-            SearchForm->ResultView->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QTest::keyClicks(SearchForm->SearchEdit, u"gu"_s);
-    QAbstractItemModel* results = SearchForm->ResultView->model();
+            ResultView(SearchForm)->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTest::keyClicks(SearchEdit(SearchForm), u"gu"_s);
+    QAbstractItemModel* results = ResultView(SearchForm)->model();
     // Click "Ort": German collation, umlauts among their plain letters ("Günzburg" before "Gunzenhausen",
     // where code points would put every "Gü" after every "Gu").
-    QHeaderView* header = SearchForm->ResultView->header();
+    QHeaderView* header = ResultView(SearchForm)->header();
     QTest::mouseClick(
             header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 5, 5));
     QStringList sorted;
@@ -212,19 +212,19 @@ void TestSearchWindow::doesNotKeepTheProgramAlive()
 
 void TestSearchWindow::accessibleNamesAndDescriptions()
 {
-    const QList<std::pair<QWidget*, QString>> names{{Form1->kennzeichenCB, u"Kennzeichen"_s},
-            {Form1->OrtCB, u"Ort"_s}, {Form1->BitBtn1, u"Beenden"_s}, {Form1->BitBtn2, u"Info"_s}};
+    const QList<std::pair<QWidget*, QString>> names{{kennzeichenCB(Form1), u"Kennzeichen"_s},
+            {OrtCB(Form1), u"Ort"_s}, {BitBtn1(Form1), u"Beenden"_s}, {BitBtn2(Form1), u"Info"_s}};
     for (const auto& [widget, name] : names)
         QCOMPARE(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name), name);
     // Each box describes itself with what the other box shows.
-    QCOMPARE(description(Form1->kennzeichenCB), u"Ort"_s);
-    Form1->kennzeichenCB->setFocus(Qt::TabFocusReason);
+    QCOMPARE(description(kennzeichenCB(Form1)), u"Ort"_s);
+    kennzeichenCB(Form1)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(mainWindow(), 'a');
     QTest::keyClick(mainWindow(), 'b');
-    QCOMPARE(description(Form1->kennzeichenCB), u"Aschaffenburg "_s);
-    QCOMPARE(description(Form1->OrtCB), u"ab"_s);
+    QCOMPARE(description(kennzeichenCB(Form1)), u"Aschaffenburg "_s);
+    QCOMPARE(description(OrtCB(Form1)), u"ab"_s);
     openSearch();
-    QCOMPARE(QAccessible::queryAccessibleInterface(SearchForm->SearchEdit)->text(QAccessible::Name),
+    QCOMPARE(QAccessible::queryAccessibleInterface(SearchEdit(SearchForm))->text(QAccessible::Name),
             u"Suche"_s);
 }
 
@@ -255,9 +255,9 @@ void TestSearchWindow::todayColumn()
     QFETCH(QString, today);
     openSearch();
     QAbstractItemModelTester tester(
-            SearchForm->ResultView->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QTest::keyClicks(SearchForm->SearchEdit, query);
-    QAbstractItemModel* results = SearchForm->ResultView->model();
+            ResultView(SearchForm)->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QTest::keyClicks(SearchEdit(SearchForm), query);
+    QAbstractItemModel* results = ResultView(SearchForm)->model();
     QCOMPARE(results->headerData(2, Qt::Horizontal).toString(), u"Heute"_s);
     QCOMPARE(cell(0, 0), code);
     QCOMPARE(cell(0, 1), place);
@@ -271,11 +271,12 @@ void TestSearchWindow::todayOnlyRowNeverReachesTheBoxes_data()
     QTest::addColumn<QString>("details");
     QTest::addRow("Enter")
             << u"ERZ"_s << false
-            << u"ERZ: Erzgebirgskreis, Sachsen (DE-SN), ausgegeben. Nur in der heutigen Liste, nicht im Register."_s;
-    QTest::addRow("double-click") << u"LRO"_s << true
-                                  << u"LRO: Landkreis Rostock, Mecklenburg-Vorpommern (DE-MV), ausgegeben. "
-                                     u"Nur in der heutigen Liste, "
-                                     "nicht im Register."_s;
+            << u"ERZ: Erzgebirgskreis, Sachsen (DE-SN), wird ausgegeben. Nur in der heutigen Liste, nicht im Register."_s;
+    QTest::addRow("double-click")
+            << u"LRO"_s << true
+            << u"LRO: Landkreis Rostock, Mecklenburg-Vorpommern (DE-MV), wird ausgegeben. "
+               u"Nur in der heutigen Liste, "
+               "nicht im Register."_s;
 }
 
 void TestSearchWindow::todayOnlyRowNeverReachesTheBoxes()
@@ -284,28 +285,28 @@ void TestSearchWindow::todayOnlyRowNeverReachesTheBoxes()
     QFETCH(bool, byDoubleClick);
     QFETCH(QString, details);
     openSearch();
-    QSignalSpy codeChanges(Form1->kennzeichenCB, &TComboBox::OnChange);
-    QSignalSpy placeChanges(Form1->OrtCB, &TComboBox::OnChange);
-    QTest::keyClicks(SearchForm->SearchEdit, query);
+    QSignalSpy codeChanges(kennzeichenCB(Form1), &TComboBox::OnChange);
+    QSignalSpy placeChanges(OrtCB(Form1), &TComboBox::OnChange);
+    QTest::keyClicks(SearchEdit(SearchForm), query);
     QCOMPARE(cell(0, 1), u"nur heute"_s);
-    QVERIFY(!SearchForm->DetailsLabel->isVisible());
+    QVERIFY(!DetailsLabel(SearchForm)->isVisible());
     activateFirstRow(byDoubleClick);
-    QCOMPARE(Form1->kennzeichenCB->itemIndex(), -1);
-    QCOMPARE(Form1->OrtCB->itemIndex(), -1);
-    QCOMPARE(fieldText(Form1->kennzeichenCB), u"Kennzeichen"_s);
-    QCOMPARE(fieldText(Form1->OrtCB), u"Ort"_s);
+    QCOMPARE(kennzeichenCB(Form1)->itemIndex(), -1);
+    QCOMPARE(OrtCB(Form1)->itemIndex(), -1);
+    QCOMPARE(fieldText(kennzeichenCB(Form1)), u"Kennzeichen"_s);
+    QCOMPARE(fieldText(OrtCB(Form1)), u"Ort"_s);
     QCOMPARE(codeChanges.size(), 0);
     QCOMPARE(placeChanges.size(), 0);
     QVERIFY(SearchForm->isActiveWindow());
-    QVERIFY(SearchForm->DetailsLabel->isVisible());
-    QCOMPARE(SearchForm->DetailsLabel->text(), details);
+    QVERIFY(DetailsLabel(SearchForm)->isVisible());
+    QCOMPARE(DetailsLabel(SearchForm)->text(), details);
 
     // A register row afterwards goes to the boxes as ever, and the details line goes away.
-    SearchForm->SearchEdit->clear();
-    QVERIFY(!SearchForm->DetailsLabel->isVisible());
-    QTest::keyClicks(SearchForm->SearchEdit, u"HZ"_s);
+    SearchEdit(SearchForm)->clear();
+    QVERIFY(!DetailsLabel(SearchForm)->isVisible());
+    QTest::keyClicks(SearchEdit(SearchForm), u"HZ"_s);
     activateFirstRow(byDoubleClick);
-    QCOMPARE(Form1->kennzeichenCB->itemIndex(), PlateRegister::codes().indexOf(u"HZ"_s));
+    QCOMPARE(kennzeichenCB(Form1)->itemIndex(), PlateRegister::codes().indexOf(u"HZ"_s));
 }
 
 void TestSearchWindow::hintOffersNearCodesOnlyForUnknownCodes_data()
@@ -321,18 +322,18 @@ void TestSearchWindow::hintOffersNearCodesOnlyForUnknownCodes()
     QFETCH(QString, query);
     QFETCH(QString, hint);
     openSearch();
-    QTest::keyClicks(SearchForm->SearchEdit, query);
-    QCOMPARE(SearchForm->HintLabel->text(), hint);
+    QTest::keyClicks(SearchEdit(SearchForm), query);
+    QCOMPARE(HintLabel(SearchForm)->text(), hint);
 }
 
 void TestSearchWindow::standShownUnderTheResults()
 {
-    // The date as the file gives it, "stand","YYYY-MM" on its second line, read here on its own.
+    // The date as the file gives it, "stand","YYYY-MM","YYYY-MM-DD" on its second line, read here on its own.
     QFile file(u":/today/current_codes.csv"_s);
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.errorString()));
     file.readLine();
     const QString line = QString::fromUtf8(file.readLine()).trimmed();
-    QVERIFY2(line.size() == 17 && line.startsWith(u"\"stand\",\""_s), qPrintable(line));
+    QVERIFY2(line.size() == 30 && line.startsWith(u"\"stand\",\""_s), qPrintable(line));
     const QStringList months = {u"Januar"_s, u"Februar"_s, u"März"_s, u"April"_s, u"Mai"_s, u"Juni"_s,
             u"Juli"_s, u"August"_s, u"September"_s, u"Oktober"_s, u"November"_s, u"Dezember"_s};
     const int month = line.sliced(14, 2).toInt();
@@ -340,14 +341,14 @@ void TestSearchWindow::standShownUnderTheResults()
     const QString expected = u"Stand: "_s + months[month - 1] + u' ' + line.sliced(9, 4);
 
     openSearch();
-    QLabel* stand = SearchForm->StandLabel;
+    QLabel* stand = StandLabel(SearchForm);
     QCOMPARE(stand->text(), expected);
     QVERIFY(stand->isVisible());
     // Below the results, and still there once the details line shows.
-    QVERIFY(stand->geometry().top() >= SearchForm->ResultView->geometry().bottom());
-    QTest::keyClicks(SearchForm->SearchEdit, u"ERZ"_s);
+    QVERIFY(stand->geometry().top() >= ResultView(SearchForm)->geometry().bottom());
+    QTest::keyClicks(SearchEdit(SearchForm), u"ERZ"_s);
     QTest::keyClick(SearchForm->windowHandle(), Qt::Key_Return);
-    QVERIFY(SearchForm->DetailsLabel->isVisible());
+    QVERIFY(DetailsLabel(SearchForm)->isVisible());
     QVERIFY(stand->isVisible());
     QCOMPARE(stand->text(), expected);
 }
@@ -355,29 +356,29 @@ void TestSearchWindow::standShownUnderTheResults()
 void TestSearchWindow::paneFollowsTheCurrentRow()
 {
     openSearch();
-    QTest::keyClicks(SearchForm->SearchEdit, u"erzgebirge"_s);
+    QTest::keyClicks(SearchEdit(SearchForm), u"erzgebirge"_s);
     // New results: the first row is the answer.
-    QCOMPARE(SearchForm->ResultView->currentIndex().row(), 0);
-    QVERIFY(SearchForm->AnswerPane->isVisible());
-    QCOMPARE(SearchForm->CodeLabel->text(), cell(0, 0));
+    QCOMPARE(ResultView(SearchForm)->currentIndex().row(), 0);
+    QVERIFY(AnswerPane(SearchForm)->isVisible());
+    QCOMPARE(CodeLabel(SearchForm)->text(), cell(0, 0));
     // Arrows in the field move the selection, and the pane goes along.
     QTest::keyClick(SearchForm->windowHandle(), Qt::Key_Down);
-    QCOMPARE(SearchForm->ResultView->currentIndex().row(), 1);
-    QCOMPARE(SearchForm->CodeLabel->text(), cell(1, 0));
+    QCOMPARE(ResultView(SearchForm)->currentIndex().row(), 1);
+    QCOMPARE(CodeLabel(SearchForm)->text(), cell(1, 0));
     // A click as well.
-    QTreeView* view = SearchForm->ResultView;
+    QTreeView* view = ResultView(SearchForm);
     QTest::mouseClick(
             view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(2, 1)).center());
-    QCOMPARE(SearchForm->CodeLabel->text(), cell(2, 0));
+    QCOMPARE(CodeLabel(SearchForm)->text(), cell(2, 0));
     // Sorting keeps the answer on its row.
-    const QString shown = SearchForm->CodeLabel->text();
+    const QString shown = CodeLabel(SearchForm)->text();
     view->model()->sort(1, Qt::DescendingOrder);
     QCOMPARE(cell(view->currentIndex().row(), 0), shown);
-    QCOMPARE(SearchForm->CodeLabel->text(), shown);
+    QCOMPARE(CodeLabel(SearchForm)->text(), shown);
     // No result, no answer.
-    QTest::keyClicks(SearchForm->SearchEdit, u"qqqqqq"_s);
-    QCOMPARE(SearchForm->ResultView->model()->rowCount(), 0);
-    QVERIFY(!SearchForm->AnswerPane->isVisible());
+    QTest::keyClicks(SearchEdit(SearchForm), u"qqqqqq"_s);
+    QCOMPARE(ResultView(SearchForm)->model()->rowCount(), 0);
+    QVERIFY(!AnswerPane(SearchForm)->isVisible());
 }
 
 void TestSearchWindow::noteLinkSelectsThatCodesRow_data()
@@ -395,30 +396,30 @@ void TestSearchWindow::noteLinkSelectsThatCodesRow()
     QFETCH(QString, link);
     QFETCH(QString, field);
     openSearch();
-    QTest::keyClicks(SearchForm->SearchEdit, query);
-    QVERIFY2(SearchForm->NoteLabel->text().contains(u"href=\""_s + link),
-            qPrintable(SearchForm->NoteLabel->text()));
-    Q_EMIT SearchForm->NoteLabel->linkActivated(link);
+    QTest::keyClicks(SearchEdit(SearchForm), query);
+    QVERIFY2(NoteLabel(SearchForm)->text().contains(u"href=\""_s + link),
+            qPrintable(NoteLabel(SearchForm)->text()));
+    Q_EMIT NoteLabel(SearchForm)->linkActivated(link);
     const QString code = link.mid(5);
-    QCOMPARE(cell(SearchForm->ResultView->currentIndex().row(), 0), code);
-    QCOMPARE(SearchForm->CodeLabel->text(), code);
-    QCOMPARE(SearchForm->SearchEdit->text(), field);
+    QCOMPARE(cell(ResultView(SearchForm)->currentIndex().row(), 0), code);
+    QCOMPARE(CodeLabel(SearchForm)->text(), code);
+    QCOMPARE(SearchEdit(SearchForm)->text(), field);
 }
 
 void TestSearchWindow::paneLinksByKeyboard()
 {
     openSearch();
-    QTest::keyClicks(SearchForm->SearchEdit, u"ANG"_s);
-    QCOMPARE(SearchForm->CodeLabel->text(), u"ANG"_s);
+    QTest::keyClicks(SearchEdit(SearchForm), u"ANG"_s);
+    QCOMPARE(CodeLabel(SearchForm)->text(), u"ANG"_s);
     // Tab: from the field to the results, then into the pane's note, onto its link.
     QTest::keyClick(SearchForm->windowHandle(), Qt::Key_Tab);
-    QVERIFY(SearchForm->ResultView->hasFocus());
+    QVERIFY(ResultView(SearchForm)->hasFocus());
     QTest::keyClick(SearchForm->windowHandle(), Qt::Key_Tab);
-    QVERIFY2(SearchForm->NoteLabel->hasFocus(), qPrintable(QApplication::focusWidget()->objectName()));
+    QVERIFY2(NoteLabel(SearchForm)->hasFocus(), qPrintable(QApplication::focusWidget()->objectName()));
     // The one Tab lands on the note's link, which Enter follows.
-    QTRY_COMPARE(SearchForm->NoteLabel->selectedText(), u"UM"_s);
+    QTRY_COMPARE(NoteLabel(SearchForm)->selectedText(), u"UM"_s);
     QTest::keyClick(SearchForm->windowHandle(), Qt::Key_Return);
-    QCOMPARE(SearchForm->CodeLabel->text(), u"UM"_s);
+    QCOMPARE(CodeLabel(SearchForm)->text(), u"UM"_s);
     QVERIFY(SearchForm->isVisible());
 }
 

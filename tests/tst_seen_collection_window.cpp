@@ -7,6 +7,7 @@
 #include "widget_test.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -19,6 +20,23 @@
 #include <QTreeView>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+QCheckBox* SeenCheck(const TSearchForm* window)
+{
+    return control<QCheckBox>(window, "SeenCheck");
+}
+QLabel* SavedLabel(const TSearchForm* window)
+{
+    return control<QLabel>(window, "SavedLabel");
+}
+QAction* UndoSeenAction(const TSearchForm* window)
+{
+    return window->findChild<QAction*>(u"UndoSeenAction"_s);
+}
+
+} // namespace
 
 class TestSeenCollectionWindow : public QObject {
     Q_OBJECT
@@ -41,12 +59,12 @@ private:
         QTest::keyClick(Form1->windowHandle(), Qt::Key_F3);
         QVERIFY(SearchForm && SearchForm->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(SearchForm));
-        QTest::keyClicks(SearchForm->SearchEdit, query);
-        QVERIFY(SearchForm->ResultView->currentIndex().isValid());
+        QTest::keyClicks(SearchEdit(SearchForm), query);
+        QVERIFY(ResultView(SearchForm)->currentIndex().isValid());
     }
     QModelIndex currentCode() const
     {
-        const QModelIndex current = SearchForm->ResultView->currentIndex();
+        const QModelIndex current = ResultView(SearchForm)->currentIndex();
         return current.siblingAtColumn(0);
     }
 
@@ -62,7 +80,12 @@ void TestSeenCollectionWindow::init()
     QVERIFY(WidgetTest::startProgram(WidgetTest::Windows::MainOnly));
     m_collection = new SeenCollection(m_path, Application);
     m_collection->setSaveDelay(0);
-    Form1->setCollection(m_collection);
+    // As the start-up sequence does: the search window gets the collection when it is made.
+    Form1->setSearchWindowSource([this] {
+        TSearchForm* search = createSearchForm();
+        search->setCollection(m_collection);
+        return search;
+    });
 }
 
 void TestSeenCollectionWindow::cleanup()
@@ -85,8 +108,8 @@ void TestSeenCollectionWindow::marksAndTakesBack()
     openSearch(u"KS"_s);
     const QModelIndex code = currentCode();
     QCOMPARE(code.data().toString(), u"KS"_s);
-    QVERIFY(SearchForm->SeenCheck->isVisible());
-    QVERIFY(!SearchForm->SeenCheck->isChecked());
+    QVERIFY(SeenCheck(SearchForm)->isVisible());
+    QVERIFY(!SeenCheck(SearchForm)->isChecked());
     QVERIFY(code.data(Qt::DecorationRole).isNull());
     QCOMPARE(code.data(Qt::AccessibleTextRole).toString(), u"KS"_s);
 
@@ -94,8 +117,8 @@ void TestSeenCollectionWindow::marksAndTakesBack()
         if (way == 0)
             QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::ControlModifier);
         else if (way == 1)
-            QTest::mouseClick(SearchForm->SeenCheck, Qt::LeftButton, {},
-                    QPoint(8, SearchForm->SeenCheck->height() / 2));
+            QTest::mouseClick(SeenCheck(SearchForm), Qt::LeftButton, {},
+                    QPoint(8, SeenCheck(SearchForm)->height() / 2));
         else
             QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::AltModifier);
     };
@@ -103,7 +126,7 @@ void TestSeenCollectionWindow::marksAndTakesBack()
     // The mnemonic clicks the box a moment later, as a click one sees.
     QTRY_VERIFY(m_collection->isSeen(u"KS"_s));
     QCOMPARE(m_collection->firstSeen(u"KS"_s), QDate::currentDate());
-    QVERIFY(SearchForm->SeenCheck->isChecked());
+    QVERIFY(SeenCheck(SearchForm)->isChecked());
     QVERIFY(!code.data(Qt::DecorationRole).value<QIcon>().isNull());
     QCOMPARE(code.data(Qt::AccessibleTextRole).toString(), u"KS, gesehen"_s);
     // The mark is written shortly after, and read back by a second copy.
@@ -111,7 +134,7 @@ void TestSeenCollectionWindow::marksAndTakesBack()
 
     mark();
     QTRY_VERIFY(!m_collection->isSeen(u"KS"_s));
-    QVERIFY(!SearchForm->SeenCheck->isChecked());
+    QVERIFY(!SeenCheck(SearchForm)->isChecked());
     QVERIFY(code.data(Qt::DecorationRole).isNull());
     QTRY_VERIFY_WITH_TIMEOUT(!SeenCollection(m_path).isSeen(u"KS"_s), 10000);
 }
@@ -123,26 +146,26 @@ void TestSeenCollectionWindow::undoTakesBackMarkingsInTurn()
     m_collection->setSeen(u"M"_s, longAgo);
     openSearch(u"M"_s);
     QCOMPARE(currentCode().data().toString(), u"M"_s);
-    QVERIFY(SearchForm->SeenCheck->isChecked());
+    QVERIFY(SeenCheck(SearchForm)->isChecked());
     QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::ControlModifier);
     QVERIFY(!m_collection->isSeen(u"M"_s));
     // The next result, marked as well; the focus stays in the field.
-    QTest::keyClick(SearchForm->SearchEdit, Qt::Key_Down);
+    QTest::keyClick(SearchEdit(SearchForm), Qt::Key_Down);
     const QString second = currentCode().data().toString();
     QVERIFY(second != u"M"_s);
     QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::ControlModifier);
     QVERIFY(m_collection->isSeen(second));
-    QVERIFY(SearchForm->SearchEdit->hasFocus());
+    QVERIFY(SearchEdit(SearchForm)->hasFocus());
 
-    QTest::keyClick(SearchForm->SearchEdit, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(SearchEdit(SearchForm), Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(!m_collection->isSeen(second));
-    QCOMPARE(SearchForm->SearchEdit->text(), u"M"_s);
-    QTest::keyClick(SearchForm->SearchEdit, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(SearchEdit(SearchForm)->text(), u"M"_s);
+    QTest::keyClick(SearchEdit(SearchForm), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(m_collection->firstSeen(u"M"_s), longAgo);
-    QVERIFY(!SearchForm->UndoSeenAction->isEnabled());
+    QVERIFY(!UndoSeenAction(SearchForm)->isEnabled());
     // Nothing left to take back: Ctrl+Z is the field's again.
-    QTest::keyClick(SearchForm->SearchEdit, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(SearchForm->SearchEdit->text(), QString());
+    QTest::keyClick(SearchEdit(SearchForm), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(SearchEdit(SearchForm)->text(), QString());
     QCOMPARE(m_collection->firstSeen(u"M"_s), longAgo);
 }
 
@@ -151,14 +174,14 @@ void TestSeenCollectionWindow::undoInTheFieldAfterTypingIsTyping()
     openSearch(u"KS"_s);
     QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::ControlModifier);
     QVERIFY(m_collection->isSeen(u"KS"_s));
-    QTest::keyClicks(SearchForm->SearchEdit, u"X"_s);
-    QCOMPARE(SearchForm->SearchEdit->text(), u"KSX"_s);
-    QTest::keyClick(SearchForm->SearchEdit, Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(SearchForm->SearchEdit->text() != u"KSX"_s);
+    QTest::keyClicks(SearchEdit(SearchForm), u"X"_s);
+    QCOMPARE(SearchEdit(SearchForm)->text(), u"KSX"_s);
+    QTest::keyClick(SearchEdit(SearchForm), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(SearchEdit(SearchForm)->text() != u"KSX"_s);
     QVERIFY(m_collection->isSeen(u"KS"_s));
     // Away from the field, Ctrl+Z is always the window's.
-    SearchForm->ResultView->setFocus();
-    QTest::keyClick(SearchForm->ResultView, Qt::Key_Z, Qt::ControlModifier);
+    ResultView(SearchForm)->setFocus();
+    QTest::keyClick(ResultView(SearchForm), Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(!m_collection->isSeen(u"KS"_s));
 }
 
@@ -171,18 +194,18 @@ void TestSeenCollectionWindow::saysWhenMarksAreNotSaved()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     openSearch(u"K"_s);
-    QVERIFY(!SearchForm->SavedLabel->isVisible());
+    QVERIFY(!SavedLabel(SearchForm)->isVisible());
     QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::ControlModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(SearchForm->SavedLabel->isVisible(), 10000);
-    QVERIFY2(SearchForm->SavedLabel->text().startsWith(u"Die Sammlung ist nicht gespeichert"_s),
-            qPrintable(SearchForm->SavedLabel->text()));
-    QVERIFY(SearchForm->SeenCheck->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(SavedLabel(SearchForm)->isVisible(), 10000);
+    QVERIFY2(SavedLabel(SearchForm)->text().startsWith(u"Die Sammlung ist nicht gespeichert"_s),
+            qPrintable(SavedLabel(SearchForm)->text()));
+    QVERIFY(SeenCheck(SearchForm)->isChecked());
 
     // Free again: the next change writes, and the line goes.
     QVERIFY(QFile::remove(folder));
-    QTest::keyClick(SearchForm->SearchEdit, Qt::Key_Down);
+    QTest::keyClick(SearchEdit(SearchForm), Qt::Key_Down);
     QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::ControlModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(!SearchForm->SavedLabel->isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!SavedLabel(SearchForm)->isVisible(), 10000);
     QCOMPARE(SeenCollection(m_path).count(), 2);
 }
 
@@ -195,8 +218,8 @@ void TestSeenCollectionWindow::offersANewCollectionOverAnUnreadableFile()
     file.write(damaged);
     file.close();
     openSearch(u"KS"_s);
-    QTRY_VERIFY(SearchForm->SavedLabel->isVisible());
-    QVERIFY(SearchForm->SavedLabel->text().contains(u"beschädigt (Zeile 2: "_s));
+    QTRY_VERIFY(SavedLabel(SearchForm)->isVisible());
+    QVERIFY(SavedLabel(SearchForm)->text().contains(u"beschädigt (Zeile 2: "_s));
 
     // The question comes with the first marking; its answers say what they do. Then a note says where the
     // old file is kept.
@@ -232,7 +255,7 @@ void TestSeenCollectionWindow::offersANewCollectionOverAnUnreadableFile()
     QVERIFY(keptFile.open(QIODevice::ReadOnly));
     QCOMPARE(keptFile.readAll(), damaged);
     QVERIFY(SeenCollection(m_path).isSeen(u"KS"_s));
-    QTRY_VERIFY(!SearchForm->SavedLabel->isVisible());
+    QTRY_VERIFY(!SavedLabel(SearchForm)->isVisible());
 }
 
 TAFELWEISER_WIDGET_TEST_MAIN(TestSeenCollectionWindow)

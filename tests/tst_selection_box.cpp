@@ -52,6 +52,10 @@ std::optional<bool> run(SelectionBox& box, const QString& operation)
         return box.arrow(argument.toInt());
     if (verb == u"edit")
         return box.userEdit(argument, int(argument.size()));
+    if (verb == u"undo")
+        return box.undo();
+    if (verb == u"redo")
+        return box.redo();
     if (verb == u"set")
         box.setItemIndex(argument.toInt());
     else if (verb == u"text")
@@ -77,6 +81,8 @@ class TestSelectionBox : public QObject {
 private Q_SLOTS:
     void keySequences_data();
     void keySequences();
+    void undoTakesBackTheLastEdit_data();
+    void undoTakesBackTheLastEdit();
     void autoDropDown();
     void noOperationFromCodeRaisesTheEvent();
     void fieldLengthIsBounded();
@@ -185,10 +191,10 @@ void TestSelectionBox::keySequences_data()
                        {u"text:Kennzeichen"_s, -1, u"Kennzeichen|"_s, false}};
 }
 
-void TestSelectionBox::keySequences()
+namespace {
+
+void runSteps(bool places, const QList<Step>& steps)
 {
-    QFETCH(bool, places);
-    QFETCH(QList<Step>, steps);
     SelectionBox box(places ? PlateRegister::places() : PlateRegister::codes());
     for (const Step& step : steps) {
         const std::optional<bool> raised = run(box, step.operation);
@@ -205,6 +211,83 @@ void TestSelectionBox::keySequences()
         QVERIFY2(raised.value_or(false) == step.event,
                 QByteArray(where + (step.event ? ": no event" : ": unexpected event")).constData());
     }
+}
+
+} // namespace
+
+void TestSelectionBox::keySequences()
+{
+    QFETCH(bool, places);
+    QFETCH(QList<Step>, steps);
+    runSteps(places, steps);
+}
+
+void TestSelectionBox::undoTakesBackTheLastEdit_data()
+{
+    QTest::addColumn<bool>("places");
+    QTest::addColumn<QList<Step>>("steps");
+
+    QTest::addRow("a typed run goes back as one, to the row and highlight before it, and comes again")
+            << true
+            << QList<Step>{{u"set:6"_s, 6, u"[Aschaffenburg ]"_s, false},
+                       {u"type:S"_s, 54, u"S[teinfurt (Burgsteinfurt) {ST} ]"_s, true},
+                       {u"type:t"_s, 54, u"St[einfurt (Burgsteinfurt) {ST} ]"_s, false},
+                       {u"type:a"_s, 609, u"Sta[dtsteinach {KU,KC,HO} ]"_s, true},
+                       {u"undo"_s, 6, u"[Aschaffenburg ]"_s, true},
+                       {u"undo"_s, 6, u"[Aschaffenburg ]"_s, false},
+                       {u"redo"_s, 609, u"Sta[dtsteinach {KU,KC,HO} ]"_s, true},
+                       {u"redo"_s, 609, u"Sta[dtsteinach {KU,KC,HO} ]"_s, false},
+                       {u"undo"_s, 6, u"[Aschaffenburg ]"_s, true}};
+    QTest::addRow("a paste goes back to the row it replaced")
+            << false
+            << QList<Step>{{u"set:6"_s, 6, u"[AB]"_s, false}, {u"caret:2"_s, 6, u"AB|"_s, false},
+                       {u"paste:XY"_s, -1, u"ABXY|"_s, true}, {u"undo"_s, 6, u"AB|"_s, true}};
+    QTest::addRow("a cut and an edit by the field go back one at a time")
+            << false
+            << QList<Step>{{u"set:7"_s, 7, u"[ABG]"_s, false}, {u"cut"_s, -1, u"|"_s, true},
+                       {u"edit:AB"_s, -1, u"AB|"_s, true}, {u"undo"_s, -1, u"|"_s, true},
+                       {u"undo"_s, -1, u"|"_s, false}};
+    QTest::addRow("Backspaces go back as one; after a caret move, Delete is an edit of its own")
+            << false
+            << QList<Step>{{u"set:7"_s, 7, u"[ABG]"_s, false}, {u"caret:3"_s, 7, u"ABG|"_s, false},
+                       {u"bs"_s, -1, u"AB|"_s, true}, {u"bs"_s, -1, u"A|"_s, true},
+                       {u"undo"_s, 7, u"ABG|"_s, true}, {u"redo"_s, -1, u"A|"_s, true},
+                       {u"caret:0"_s, -1, u"|A"_s, false}, {u"del"_s, -1, u"|"_s, true},
+                       {u"undo"_s, -1, u"|A"_s, true}};
+    QTest::addRow("typing, then Backspace: the Backspace goes back alone")
+            << false
+            << QList<Step>{{u"text:"_s, -1, u"|"_s, false}, {u"type:A"_s, 4, u"A|"_s, true},
+                       {u"type:B"_s, 6, u"AB|"_s, true}, {u"bs"_s, -1, u"A|"_s, true},
+                       {u"undo"_s, 6, u"AB|"_s, true}};
+    QTest::addRow("a key that changes nothing leaves the edit before it to undo")
+            << false
+            << QList<Step>{{u"set:6"_s, 6, u"[AB]"_s, false}, {u"paste:ABG"_s, -1, u"ABG|"_s, true},
+                       {u"del"_s, -1, u"ABG|"_s, false}, {u"paste:"_s, -1, u"ABG|"_s, false},
+                       {u"undo"_s, 6, u"[AB]"_s, true}};
+    QTest::addRow("nothing to undo at the start, after a write from code, an arrow or a pick")
+            << false
+            << QList<Step>{{u"undo"_s, -1, u"|"_s, false},
+                       {u"text:Kennzeichen"_s, -1, u"Kennzeichen|"_s, false},
+                       {u"undo"_s, -1, u"Kennzeichen|"_s, false}, {u"type:x"_s, -1, u"Kennzeichenx|"_s, true},
+                       {u"set:6"_s, 6, u"[AB]"_s, false}, {u"undo"_s, 6, u"[AB]"_s, false},
+                       {u"type:9"_s, -1, u"9|"_s, true}, {u"arrow:1"_s, 0, u"[0]"_s, true},
+                       {u"undo"_s, 0, u"[0]"_s, false}, {u"type:9"_s, -1, u"9|"_s, true},
+                       {u"pick:104"_s, 104, u"[C]"_s, true}, {u"undo"_s, 104, u"[C]"_s, false},
+                       {u"type:9"_s, -1, u"9|"_s, true},
+                       {u"text:Kennzeichen"_s, -1, u"Kennzeichen|"_s, false},
+                       {u"undo"_s, -1, u"Kennzeichen|"_s, false}};
+    QTest::addRow("a new edit after an undo takes the redo away")
+            << false
+            << QList<Step>{{u"text:"_s, -1, u"|"_s, false}, {u"type:9"_s, -1, u"9|"_s, true},
+                       {u"undo"_s, -1, u"|"_s, true}, {u"type:8"_s, -1, u"8|"_s, true},
+                       {u"redo"_s, -1, u"8|"_s, false}, {u"undo"_s, -1, u"|"_s, true}};
+}
+
+void TestSelectionBox::undoTakesBackTheLastEdit()
+{
+    QFETCH(bool, places);
+    QFETCH(QList<Step>, steps);
+    runSteps(places, steps);
 }
 
 void TestSelectionBox::autoDropDown()

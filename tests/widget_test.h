@@ -1,17 +1,24 @@
 #pragma once
 
 // What the widget tests share: the toolkit's application object around each test program, the program's
-// windows made as the start-up sequence makes them, a bounded run of the message loop, and the text a
-// selection box's field shows.
+// windows made as the start-up sequence makes them, their controls, a bounded run of the message loop, and
+// the text a selection box's field shows.
 
 #include "MainUnit.h"
+#include "SearchUnit.h"
+#include "germany_map.h"
 #include "infobox_unit.h"
 #include "tapplication.h"
+#include "tbitbtn.h"
 #include "tcombobox.h"
+#include "tcontrols.h"
 
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <functional>
 
@@ -19,7 +26,8 @@ namespace WidgetTest {
 
 enum class Windows { MainOnly, MainAndInfoBox };
 
-// The start-up sequence's windows, in its order: the main window, then, if asked for, the info box, hidden.
+// The start-up sequence's windows, in its order: the main window, then, if asked for, the info box, hidden;
+// the main window handed the info box and its search window's source.
 // False when the main window did not become the application's main form.
 inline bool createWindows(Windows windows)
 {
@@ -28,7 +36,11 @@ inline bool createWindows(Windows windows)
     Application->CreateForm(Form1);
     if (windows == Windows::MainAndInfoBox)
         Application->CreateForm(AboutBox);
-    return Form1 && Application->mainForm() == Form1;
+    if (!Form1)
+        return false;
+    Form1->setInfoBox(AboutBox);
+    Form1->setSearchWindowSource(createSearchForm);
+    return Application->mainForm() == Form1;
 }
 
 // createWindows, then the main window shown and active, as after start-up.
@@ -41,6 +53,124 @@ inline bool startProgram(Windows windows)
 }
 
 } // namespace WidgetTest
+
+// A window's control by the name its definition gives it, as the user's tools find it too. A control that
+// is missing or of another class ends the test program, naming it.
+template <typename Control> Control* control(const QWidget* window, const char* name)
+{
+    auto* found = window->findChild<Control*>(QLatin1StringView(name));
+    if (!found)
+        qFatal("%s has no control %s of the expected class", qPrintable(window->objectName()), name);
+    return found;
+}
+
+// The windows' controls under their definitions' names: kennzeichenCB(Form1), ResultView(SearchForm).
+inline TGroupBox* GroupBox1(const TForm1* window)
+{
+    return control<TGroupBox>(window, "GroupBox1");
+}
+inline TGroupBox* GroupBox2(const TForm1* window)
+{
+    return control<TGroupBox>(window, "GroupBox2");
+}
+inline TComboBox* kennzeichenCB(const TForm1* window)
+{
+    return control<TComboBox>(window, "kennzeichenCB");
+}
+inline TComboBox* OrtCB(const TForm1* window)
+{
+    return control<TComboBox>(window, "OrtCB");
+}
+inline TBitBtn* BitBtn1(const TForm1* window)
+{
+    return control<TBitBtn>(window, "BitBtn1");
+}
+inline TBitBtn* BitBtn2(const TForm1* window)
+{
+    return control<TBitBtn>(window, "BitBtn2");
+}
+
+inline QLabel* SearchLabel(const TSearchForm* window)
+{
+    return control<QLabel>(window, "SearchLabel");
+}
+inline QLineEdit* SearchEdit(const TSearchForm* window)
+{
+    return control<QLineEdit>(window, "SearchEdit");
+}
+inline QLabel* HintLabel(const TSearchForm* window)
+{
+    return control<QLabel>(window, "HintLabel");
+}
+inline QTreeView* ResultView(const TSearchForm* window)
+{
+    return control<QTreeView>(window, "ResultView");
+}
+inline QLabel* DetailsLabel(const TSearchForm* window)
+{
+    return control<QLabel>(window, "DetailsLabel");
+}
+inline QLabel* StandLabel(const TSearchForm* window)
+{
+    return control<QLabel>(window, "StandLabel");
+}
+inline QFrame* AnswerPane(const TSearchForm* window)
+{
+    return control<QFrame>(window, "AnswerPane");
+}
+inline QLabel* CodeLabel(const TSearchForm* window)
+{
+    return control<QLabel>(window, "CodeLabel");
+}
+inline QLabel* PlaceLabel(const TSearchForm* window)
+{
+    return control<QLabel>(window, "PlaceLabel");
+}
+inline QLabel* NoteLabel(const TSearchForm* window)
+{
+    return control<QLabel>(window, "NoteLabel");
+}
+inline QLabel* TodayLabel(const TSearchForm* window)
+{
+    return control<QLabel>(window, "TodayLabel");
+}
+inline QLabel* OriginLabel(const TSearchForm* window)
+{
+    return control<QLabel>(window, "OriginLabel");
+}
+inline GermanyMap* MapView(const TSearchForm* window)
+{
+    return control<GermanyMap>(window, "MapView");
+}
+inline QLabel* MapCaption(const TSearchForm* window)
+{
+    return control<QLabel>(window, "MapCaption");
+}
+
+inline TPanel* Panel1(const TAboutBox* window)
+{
+    return control<TPanel>(window, "Panel1");
+}
+inline TImage* ProgramIcon(const TAboutBox* window)
+{
+    return control<TImage>(window, "ProgramIcon");
+}
+inline TLabel* Copyright(const TAboutBox* window)
+{
+    return control<TLabel>(window, "Copyright");
+}
+inline TButton* OKButton(const TAboutBox* window)
+{
+    return control<TButton>(window, "OKButton");
+}
+inline TLabel* Label1(const TAboutBox* window)
+{
+    return control<TLabel>(window, "Label1");
+}
+inline TLabel* Label2(const TAboutBox* window)
+{
+    return control<TLabel>(window, "Label2");
+}
 
 // The text a selection box's field shows, and the field itself.
 inline const QLineEdit* fieldOf(const TComboBox* box)

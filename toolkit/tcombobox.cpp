@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QScopedValueRollback>
 
 #include <functional>
@@ -51,10 +52,12 @@ namespace {
 // makes later on its own, are not input.
 class FieldEdit : public QLineEdit {
 public:
-    FieldEdit(QWidget* parent, std::function<void()> beforeClick, std::function<void()> userMovedCaret)
+    FieldEdit(QWidget* parent, std::function<void()> beforeClick, std::function<void()> userMovedCaret,
+            std::function<void(QMenu&)> prepareMenu)
         : QLineEdit(parent)
         , m_beforeClick(std::move(beforeClick))
         , m_userMovedCaret(std::move(userMovedCaret))
+        , m_prepareMenu(std::move(prepareMenu))
     {}
 
 protected:
@@ -79,9 +82,19 @@ protected:
         return handled;
     }
 
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        // As QLineEdit opens its menu, with the box's undo in it.
+        QMenu* menu = createStandardContextMenu();
+        m_prepareMenu(*menu);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    }
+
 private:
     std::function<void()> m_beforeClick;
     std::function<void()> m_userMovedCaret;
+    std::function<void(QMenu&)> m_prepareMenu;
 };
 
 // On Linux Qt names an editable combo box after its text, so a screen reader announced the value
@@ -153,7 +166,8 @@ TComboBox::TComboBox(QWidget* parent)
     Q_UNUSED(accessibleBoxInstalled);
     // The order matters: setLineEdit makes the box editable and brings a completer.
     QComboBox::setLineEdit(new FieldEdit(
-            this, [this] { showModelCaret(); }, [this] { syncEditSelection(); }));
+            this, [this] { showModelCaret(); }, [this] { syncEditSelection(); },
+            [this](QMenu& menu) { prepareEditMenu(menu); }));
     QComboBox::setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
     QComboBox::setModel(m_itemModel);
@@ -183,6 +197,25 @@ TComboBox::TComboBox(QWidget* parent)
     });
 
     render();
+}
+
+void TComboBox::prepareEditMenu(QMenu& menu)
+{
+    // The actions carry no names; their captions are QLineEdit's, in whatever language Qt speaks,
+    // followed by the shortcut.
+    const QString undoCaption = QCoreApplication::translate("QLineEdit", "&Undo");
+    const QString redoCaption = QCoreApplication::translate("QLineEdit", "&Redo");
+    const QList<QAction*> actions = menu.actions();
+    for (QAction* action : actions) {
+        const QString caption = action->text().section(u'\t', 0, 0);
+        const bool undo = caption == undoCaption;
+        if (!undo && caption != redoCaption)
+            continue;
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        action->setEnabled(undo ? m_box.canUndo() : m_box.canRedo());
+        connect(action, &QAction::triggered, this,
+                [this, undo] { apply([this, undo] { return undo ? m_box.undo() : m_box.redo(); }); });
+    }
 }
 
 void TComboBox::prepareList()

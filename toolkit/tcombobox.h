@@ -10,6 +10,7 @@
 class ItemListModel;
 class QAbstractItemView;
 class QLineEdit;
+class QMenu;
 
 // An editable selection box whose behaviour is SelectionBox's: the QComboBox
 // underneath is only its view. Every key, input-method commit, mouse pick,
@@ -99,6 +100,8 @@ private:
     std::optional<bool> tabKey(QKeyEvent* event, bool fromList);
     bool forwardToField(QKeyEvent* event, bool fromList);
     void typeText(QStringView text);
+    // The field's edit menu with its undo and redo taken over by the box.
+    void prepareEditMenu(QMenu& menu);
     void syncEditSelection();
     // The field's highlight as anchor and caret.
     std::pair<int, int> fieldSelection() const;

@@ -68,9 +68,15 @@ bool TComboBox::handleKey(QKeyEvent* event, bool fromList)
 
 std::optional<bool> TComboBox::editKey(QKeyEvent* event)
 {
-    // The field never keeps an undo history of its own (see render).
-    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
+    // The box keeps the undo; the field never keeps a history of its own (see render).
+    if (event->matches(QKeySequence::Undo)) {
+        apply([this] { return m_box.undo(); });
         return true;
+    }
+    if (event->matches(QKeySequence::Redo)) {
+        apply([this] { return m_box.redo(); });
+        return true;
+    }
     if (event->matches(QKeySequence::Paste)) {
         const QString clip = QGuiApplication::clipboard()->text();
         apply([&] { return m_box.paste(clip); });

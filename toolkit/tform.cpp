@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 TForm::TForm(QWidget* parent)
     : QWidget(parent, Qt::Window)
@@ -85,6 +86,11 @@ void TForm::setVisible(bool visible)
 {
     if (visible && isVisible() && isMinimized() && m_iconifiedByWindowSystem)
         setWindowState(windowState() & ~Qt::WindowMinimized);
+    // Qt hands Qt::WA_ShowWithoutActivating to its window only when it creates it, and the platform
+    // plugins read it from this property at every showing. A form shown again without activation (the
+    // info box coming back with the main window) would otherwise take the focus from the active window.
+    if (QWindow* handle = windowHandle(); visible && handle)
+        handle->setProperty("_q_showWithoutActivating", testAttribute(Qt::WA_ShowWithoutActivating));
     QWidget::setVisible(visible);
 }
 

@@ -3,10 +3,17 @@
 #include "map_geometry.h"
 
 #include <QEvent>
+#include <QHash>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -14,6 +21,7 @@ namespace {
 struct Picture {
     struct State {
         QString code;
+        QString name;
         QPainterPath path;
     };
     QList<State> states;
@@ -45,7 +53,7 @@ const Picture& picture()
             QPainterPath path = pathOf(region);
             if (region.isState) {
                 germany = germany.united(path.boundingRect());
-                built.states.append({region.code, std::move(path)});
+                built.states.append({region.code, region.name, std::move(path)});
             } else {
                 built.neighbours.addPath(path);
             }
@@ -57,6 +65,84 @@ const Picture& picture()
     return result;
 }
 
+double distanceToOutline(const QList<QPolygonF>& rings, QPointF point)
+{
+    double best = std::numeric_limits<double>::infinity();
+    for (const QPolygonF& ring : rings) {
+        for (qsizetype i = 1; i < ring.size(); ++i) {
+            const QPointF d = ring[i] - ring[i - 1];
+            const QPointF p = point - ring[i - 1];
+            const double length = QPointF::dotProduct(d, d);
+            const double t = length > 0 ? std::clamp(QPointF::dotProduct(p, d) / length, 0.0, 1.0) : 0.0;
+            const QPointF off = p - t * d;
+            best = std::min(best, std::hypot(off.x(), off.y()));
+        }
+    }
+    return best;
+}
+
+// For the arrow keys, each state's heart: the point of a coarse grid deepest inside it. Not the centroid,
+// which for Brandenburg lies in Berlin. Worked out on the first arrow key, not when the map is built.
+const QList<QPointF>& hearts()
+{
+    static const QList<QPointF> result = [] {
+        QList<QPointF> found;
+        for (const Picture::State& state : picture().states) {
+            const QList<QPolygonF> rings = state.path.toSubpathPolygons();
+            const QRectF box = state.path.boundingRect();
+            constexpr int steps = 16;
+            QPointF best = box.center();
+            double deepest = -1;
+            for (int i = 0; i <= steps; ++i) {
+                for (int j = 0; j <= steps; ++j) {
+                    const QPointF at(
+                            box.left() + box.width() * i / steps, box.top() + box.height() * j / steps);
+                    if (!state.path.contains(at))
+                        continue;
+                    if (const double depth = distanceToOutline(rings, at); depth > deepest) {
+                        deepest = depth;
+                        best = at;
+                    }
+                }
+            }
+            found.append(best);
+        }
+        return found;
+    }();
+    return result;
+}
+
+// Which states share a border, for the arrow keys: the generated outlines give a shared border the same
+// points on both sides.
+const QList<QList<bool>>& neighbours()
+{
+    static const QList<QList<bool>> result = [] {
+        QList<const MapGeometry::Region*> states;
+        for (const MapGeometry::Region& region : MapGeometry::regions()) {
+            if (region.isState)
+                states.append(&region);
+        }
+        QHash<QPair<qint64, qint64>, quint32> statesAt;
+        for (qsizetype i = 0; i < states.size(); ++i) {
+            for (const QPolygonF& ring : states[i]->rings) {
+                for (const QPointF& point : ring)
+                    statesAt[{qRound64(point.x() * 1e4), qRound64(point.y() * 1e4)}] |= 1u << i;
+            }
+        }
+        QList<QList<bool>> adjacent(states.size(), QList<bool>(states.size(), false));
+        for (const quint32 sharing : std::as_const(statesAt)) {
+            for (qsizetype i = 0; i < states.size(); ++i) {
+                for (qsizetype j = 0; j < states.size(); ++j) {
+                    if (i != j && (sharing & (1u << i)) && (sharing & (1u << j)))
+                        adjacent[i][j] = true;
+                }
+            }
+        }
+        return adjacent;
+    }();
+    return result;
+}
+
 QColor mix(const QColor& from, const QColor& to, double share)
 {
     return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * share),
@@ -64,9 +150,25 @@ QColor mix(const QColor& from, const QColor& to, double share)
             float(from.blueF() + (to.blueF() - from.blueF()) * share));
 }
 
-constexpr double dotRadius = 3.5;
-// A town on a border river may fall just outside its state's simplified outline.
-constexpr double borderToleranceKm = 2.0;
+QFont numberFont(const QFont& font)
+{
+    QFont small = font;
+    small.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() * 0.8 : 7);
+    if (font.pixelSize() > 0)
+        small.setPixelSize(std::max(7, font.pixelSize() * 4 / 5));
+    small.setBold(true);
+    return small;
+}
+
+int indexOfState(QStringView code)
+{
+    const QList<Picture::State>& states = picture().states;
+    for (qsizetype i = 0; i < states.size(); ++i) {
+        if (states[i].code == code)
+            return int(i);
+    }
+    return -1;
+}
 
 // "A", "A und B", "A, B und C".
 QString listed(const QStringList& names)
@@ -82,39 +184,40 @@ GermanyMap::GermanyMap(QWidget* parent)
     : QWidget(parent)
 {
     picture();
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true); // the pointer shows where a click picks a state
     setAccessibleName(QStringLiteral("Karte"));
 }
 
-void GermanyMap::setSubject(const QStringList& stateCodes, const QList<Mark>& marks, bool nationwide)
+void GermanyMap::setSubject(
+        const QStringList& stateCodes, const QList<Places::Point>& places, bool nationwide)
 {
     m_stateCodes = stateCodes;
-    m_marks = marks;
+    m_places = places;
     m_nationwide = nationwide;
-    setAccessibleDescription(describe());
+    arrangeLabels();
+    updateDescription(hasFocus());
     update();
 }
 
 QString GermanyMap::describe() const
 {
-    // The marks grouped by the state they lie in, in the order they come; then the tinted states without a
-    // mark: "Annaberg-Buchholz, Aue und Marienberg in Sachsen".
+    // The places grouped by their state, in the order they come; then the tinted states without a place:
+    // "Annaberg-Buchholz, Aue und Marienberg in Sachsen".
     QStringList groupStates;
     QList<QStringList> groupNames;
-    for (const Mark& mark : m_marks) {
-        if (mark.label.isEmpty())
+    for (const Places::Point& place : m_places) {
+        if (place.name.isEmpty())
             continue;
-        const QString state = MapGeometry::stateAt(mark.latitude, mark.longitude, borderToleranceKm);
-        qsizetype group = groupStates.indexOf(state);
+        qsizetype group = groupStates.indexOf(place.stateCode);
         if (group < 0) {
             group = groupStates.size();
-            groupStates.append(state);
+            groupStates.append(place.stateCode);
             groupNames.append(QStringList());
         }
-        if (!groupNames[group].contains(mark.label))
-            groupNames[group].append(mark.label);
+        if (!groupNames[group].contains(place.name))
+            groupNames[group].append(place.name);
     }
     QStringList parts;
     if (m_nationwide)
@@ -133,6 +236,20 @@ QString GermanyMap::describe() const
     return parts.join(QStringLiteral("; "));
 }
 
+void GermanyMap::updateDescription(bool focused)
+{
+    // With the focus on the map, the state the keys are on comes first, so a screen reader says it as the
+    // arrows move.
+    QString text = describe();
+    if (focused && m_current >= 0) {
+        const QString state = QStringLiteral("Bundesland %1").arg(picture().states[m_current].name);
+        text = text.isEmpty() ? state : state + QStringLiteral(". Karte zeigt: ") + text;
+    }
+    // Qt tells a screen reader of the change (DescriptionChanged).
+    if (text != accessibleDescription())
+        setAccessibleDescription(text);
+}
+
 QTransform GermanyMap::planeToWidget() const
 {
     const QRectF frame = picture().frame;
@@ -147,20 +264,56 @@ QPointF GermanyMap::positionOf(double latitude, double longitude) const
     return planeToWidget().map(MapGeometry::project(latitude, longitude));
 }
 
-int GermanyMap::heightForWidth(int width) const
+QString GermanyMap::stateAt(QPointF point) const
 {
-    const QRectF frame = picture().frame;
-    return qRound(width * frame.height() / frame.width());
+    const QPointF inPlane = planeToWidget().inverted().map(point);
+    for (const Picture::State& state : picture().states) {
+        if (state.path.contains(inPlane))
+            return state.code;
+    }
+    return {};
+}
+
+QString GermanyMap::currentState() const
+{
+    return m_current < 0 ? QString() : picture().states[m_current].code;
+}
+
+void GermanyMap::setCurrentState(const QString& stateCode)
+{
+    const int index = indexOfState(stateCode);
+    if (index == m_current)
+        return;
+    m_current = index;
+    updateDescription(hasFocus());
+    update();
 }
 
 QSize GermanyMap::sizeHint() const
 {
-    return QSize(240, heightForWidth(240));
+    const QRectF frame = picture().frame;
+    return QSize(240, qRound(240 * frame.height() / frame.width()));
 }
 
 QSize GermanyMap::minimumSizeHint() const
 {
-    return QSize(120, heightForWidth(120));
+    const QRectF frame = picture().frame;
+    return QSize(120, qRound(120 * frame.height() / frame.width()));
+}
+
+void GermanyMap::arrangeLabels()
+{
+    const QString before = legend();
+    QList<QPointF> dots;
+    QStringList names;
+    for (const Places::Point& place : m_places) {
+        dots.append(positionOf(place.latitude, place.longitude));
+        names.append(place.name);
+    }
+    m_labels = MapLabels::arrange(
+            dots, names, QRectF(rect()), QFontMetricsF(font()), QFontMetricsF(numberFont(font())));
+    if (legend() != before)
+        Q_EMIT legendChanged(legend());
 }
 
 void GermanyMap::renderLayers()
@@ -207,71 +360,196 @@ void GermanyMap::paintEvent(QPaintEvent*)
     if (m_land.isNull() || m_land.devicePixelRatio() != devicePixelRatioF())
         renderLayers();
 
-    const QPalette& colours = palette();
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_land);
-
     painter.setRenderHint(QPainter::Antialiasing);
-    if (m_nationwide || !m_stateCodes.isEmpty()) {
-        painter.setTransform(planeToWidget());
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(mix(colours.color(QPalette::Base), colours.color(QPalette::Highlight), 0.45));
-        for (const Picture::State& state : picture().states) {
-            if (m_nationwide || m_stateCodes.contains(state.code))
-                painter.drawPath(state.path);
-        }
-        painter.resetTransform();
-    }
+    paintTint(painter);
     painter.drawPixmap(0, 0, m_borders);
-
-    const QColor ink = colours.color(QPalette::WindowText);
-    const QFontMetricsF metrics(font());
-    const QRectF bounds = rect();
-    QList<QRectF> taken;
-    for (const Mark& mark : m_marks) {
-        const QPointF at = positionOf(mark.latitude, mark.longitude);
-        painter.setPen(QPen(colours.color(QPalette::Base), 1));
-        painter.setBrush(ink);
-        painter.drawEllipse(at, dotRadius, dotRadius);
-        taken.append(QRectF(at.x() - dotRadius, at.y() - dotRadius, 2 * dotRadius, 2 * dotRadius));
-    }
-    // Each label right of its dot, else left, above or below it; where all of these would cover another
-    // label or leave the picture, the dot goes without one (the description still names it).
-    painter.setPen(ink);
-    for (const Mark& mark : m_marks) {
-        if (mark.label.isEmpty())
-            continue;
-        const QPointF at = positionOf(mark.latitude, mark.longitude);
-        const QSizeF size(metrics.horizontalAdvance(mark.label), metrics.height());
-        const double gap = dotRadius + 2;
-        const QRectF candidates[] = {
-                QRectF(QPointF(at.x() + gap, at.y() - size.height() / 2), size),
-                QRectF(QPointF(at.x() - gap - size.width(), at.y() - size.height() / 2), size),
-                QRectF(QPointF(at.x() - size.width() / 2, at.y() - gap - size.height()), size),
-                QRectF(QPointF(at.x() - size.width() / 2, at.y() + gap), size),
-        };
-        for (const QRectF& candidate : candidates) {
-            const bool free = std::none_of(taken.cbegin(), taken.cend(),
-                    [&](const QRectF& other) { return other.intersects(candidate); });
-            if (free && bounds.contains(candidate)) {
-                painter.drawText(candidate, Qt::AlignCenter, mark.label);
-                taken.append(candidate);
-                break;
-            }
-        }
-    }
+    paintFocus(painter);
+    paintPlaces(painter);
     if (m_nationwide) {
         QFont bold = font();
         bold.setBold(true);
         painter.setFont(bold);
-        painter.setPen(ink);
+        painter.setPen(palette().color(QPalette::WindowText));
         painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("bundesweit"));
     }
+}
+
+void GermanyMap::paintTint(QPainter& painter) const
+{
+    if (!m_nationwide && m_stateCodes.isEmpty())
+        return;
+    const QPalette& colours = palette();
+    painter.save();
+    painter.setTransform(planeToWidget());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(mix(colours.color(QPalette::Base), colours.color(QPalette::Highlight), 0.45));
+    for (const Picture::State& state : picture().states) {
+        if (m_nationwide || m_stateCodes.contains(state.code))
+            painter.drawPath(state.path);
+    }
+    painter.restore();
+}
+
+void GermanyMap::paintFocus(QPainter& painter) const
+{
+    // The state the keys are on, outlined in the highlight colour, two pixels at any scale.
+    if (!hasFocus() || m_current < 0)
+        return;
+    painter.save();
+    painter.setTransform(planeToWidget());
+    QPen pen(palette().color(QPalette::Highlight), 2);
+    pen.setCosmetic(true);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(picture().states[m_current].path);
+    painter.restore();
+}
+
+void GermanyMap::paintPlaces(QPainter& painter) const
+{
+    const QPalette& colours = palette();
+    const QColor ink = colours.color(QPalette::WindowText);
+    painter.setPen(QPen(colours.color(QPalette::Base), 1));
+    painter.setBrush(ink);
+    for (const QRectF& dot : m_labels.dots)
+        painter.drawEllipse(dot.center(), MapLabels::dotRadius, MapLabels::dotRadius);
+    painter.setPen(ink);
+    const QFont numbers = numberFont(font());
+    for (const MapLabels::Label& label : m_labels.labels) {
+        painter.setFont(label.numbered ? numbers : font());
+        painter.drawText(label.rect, Qt::AlignCenter, label.text);
+    }
+    painter.setFont(font());
+}
+
+void GermanyMap::moveCurrent(QPointF direction)
+{
+    // To the nearest state whose heart lies that way, within 45 degrees of it; straight ahead is
+    // preferred to aside, and a neighbour to a state beyond it.
+    const QList<QPointF>& centres = hearts();
+    const QList<bool>& bordering = neighbours()[m_current < 0 ? 0 : m_current];
+    if (m_current < 0) {
+        setCurrentState(picture().states.front().code);
+        return;
+    }
+    const QPointF from = centres[m_current];
+    int best = -1;
+    double bestScore = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < centres.size(); ++i) {
+        const QPointF way = centres[i] - from;
+        const double ahead = QPointF::dotProduct(way, direction);
+        const double aside = std::abs(way.x() * direction.y() - way.y() * direction.x());
+        if (i == m_current || ahead <= 0 || aside > ahead)
+            continue;
+        if (const double score = (ahead + 2 * aside) * (bordering[i] ? 1 : 3); score < bestScore) {
+            bestScore = score;
+            best = i;
+        }
+    }
+    if (best >= 0)
+        setCurrentState(picture().states[best].code);
+}
+
+void GermanyMap::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+        moveCurrent(QPointF(-1, 0));
+        break;
+    case Qt::Key_Right:
+        moveCurrent(QPointF(1, 0));
+        break;
+    case Qt::Key_Up:
+        moveCurrent(QPointF(0, -1));
+        break;
+    case Qt::Key_Down:
+        moveCurrent(QPointF(0, 1));
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (m_current >= 0)
+            Q_EMIT stateActivated(currentState());
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void GermanyMap::focusInEvent(QFocusEvent* event)
+{
+    // The keys start on the code's own state, else on the first one.
+    if (m_current < 0)
+        m_current = m_stateCodes.isEmpty() ? 0 : std::max(0, indexOfState(m_stateCodes.front()));
+    updateDescription(hasFocus());
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void GermanyMap::focusOutEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusOutEvent(event);
+    updateDescription(false);
+}
+
+bool GermanyMap::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const int state = indexOfState(stateAt(help->pos()));
+        if (state < 0) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), picture().states[state].name, this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void GermanyMap::mouseMoveEvent(QMouseEvent* event)
+{
+    const QString state = stateAt(event->position());
+    setCursor(state.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    // An open tool tip follows the pointer from state to state.
+    if (QToolTip::isVisible()) {
+        if (state.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(event->globalPosition().toPoint(), MapGeometry::stateName(state), this);
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void GermanyMap::mousePressEvent(QMouseEvent* event)
+{
+    m_pressedOn = event->button() == Qt::LeftButton ? stateAt(event->position()) : QString();
+    QWidget::mousePressEvent(event);
+}
+
+void GermanyMap::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A click: pressed and released on the same state.
+    const QString state = stateAt(event->position());
+    if (event->button() == Qt::LeftButton && !state.isEmpty() && state == m_pressedOn) {
+        setCurrentState(state);
+        Q_EMIT stateActivated(state);
+    }
+    m_pressedOn.clear();
+    QWidget::mouseReleaseEvent(event);
 }
 
 void GermanyMap::resizeEvent(QResizeEvent* event)
 {
     m_land = QPixmap();
+    arrangeLabels();
     QWidget::resizeEvent(event);
 }
 
@@ -279,5 +557,7 @@ void GermanyMap::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
         m_land = QPixmap();
+    if (event->type() == QEvent::FontChange)
+        arrangeLabels();
     QWidget::changeEvent(event);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "map_labels.h"
+#include "places.h"
+
 #include <QList>
 #include <QPixmap>
 #include <QString>
@@ -8,42 +11,65 @@
 
 // A picture of Germany: the 16 states and the coast, the neighbouring countries faint, some states tinted
 // and some places marked with a dot and a label. Not a map application: no tiles, no zoom, no network.
+// It is also a way to pick a state: a click on one, or Enter on the state the arrow keys moved to, reports
+// it with stateActivated; the picture knows nothing of what the window then does with it.
 class GermanyMap : public QWidget {
     Q_OBJECT
 public:
-    struct Mark {
-        QString label;
-        double latitude = 0;
-        double longitude = 0;
-    };
-
     explicit GermanyMap(QWidget* parent = nullptr);
 
-    // Tints the states given by ISO 3166-2 code ("DE-BY", ...) and marks each place with a dot and its label.
+    // Tints the states given by ISO 3166-2 code ("DE-BY", ...) and marks each place with a dot and its name.
     // nationwide: a federal or special code; tints the whole country and says "bundesweit".
-    void setSubject(const QStringList& stateCodes, const QList<Mark>& marks, bool nationwide);
+    void setSubject(const QStringList& stateCodes, const QList<Places::Point>& places, bool nationwide);
     // Where the projection puts a point, in widget coordinates (for tests and for placing labels).
     QPointF positionOf(double latitude, double longitude) const;
+    // The state under a point of the widget, as ISO 3166-2 code; empty over the sea and abroad.
+    QString stateAt(QPointF point) const;
+    // The state the keyboard is on: the one Enter reports and the focus outline shows.
+    QString currentState() const;
+    void setCurrentState(const QString& stateCode);
 
-    // Keep Germany's proportions.
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
+    // Where each place's dot and name are drawn at the present size and font.
+    const MapLabels::Layout& labelLayout() const { return m_labels; }
+    // The places whose name had no room beside their dot, by number: "1: Backnang · 2: Waiblingen".
+    QString legend() const { return MapLabels::legendText(m_labels); }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+Q_SIGNALS:
+    void stateActivated(const QString& stateCode);
+    void legendChanged(const QString& legend);
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QTransform planeToWidget() const;
     void renderLayers();
+    void paintTint(QPainter& painter) const;
+    void paintFocus(QPainter& painter) const;
+    void paintPlaces(QPainter& painter) const;
+    void arrangeLabels();
+    void moveCurrent(QPointF direction);
+    void updateDescription(bool focused);
     QString describe() const;
 
     QStringList m_stateCodes;
-    QList<Mark> m_marks;
+    QList<Places::Point> m_places;
     bool m_nationwide = false;
+    int m_current = -1; // index into the picture's states
+    QString m_pressedOn;
+    MapLabels::Layout m_labels;
     // What never changes with the subject, drawn once per size, scale and palette: the land (below the
     // tint) and the borders (above it).
     QPixmap m_land;

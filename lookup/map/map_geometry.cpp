@@ -41,6 +41,94 @@ QString readRing(QStringView text, QPolygonF& ring)
     return {};
 }
 
+// The file read line by line; each step returns false, with the error set, on the first fault.
+struct Parser {
+    ParseResult result;
+    QSet<QString> states;
+    int lineNumber = 0;
+    int regionLine = 0;
+
+    ParseResult fail(int line, const QString& what)
+    {
+        result.error = QStringLiteral("line %1: %2").arg(line).arg(what);
+        return result;
+    }
+
+    bool regionComplete()
+    {
+        if (!result.regions.isEmpty() && result.regions.back().rings.isEmpty()) {
+            fail(regionLine, QStringLiteral("%1 has no ring").arg(result.regions.back().name));
+            return false;
+        }
+        return true;
+    }
+
+    bool read(const QString& line)
+    {
+        if (line.startsWith(u'#'))
+            return true;
+        const qsizetype comma = line.indexOf(u',');
+        const QStringView kind = QStringView(line).first(comma < 0 ? line.size() : comma);
+        const QStringView rest = comma < 0 ? QStringView() : QStringView(line).sliced(comma + 1);
+        if (kind == u"ring")
+            return addRing(rest);
+        if (kind == u"state" || kind == u"country")
+            return openRegion(kind, rest);
+        fail(lineNumber, QStringLiteral("\"%1\" is not a line of the map (state, country, ring or #)")
+                                 .arg(line.left(20)));
+        return false;
+    }
+
+    bool addRing(QStringView numbers)
+    {
+        if (result.regions.isEmpty()) {
+            fail(lineNumber, QStringLiteral("a ring stands before any state or country"));
+            return false;
+        }
+        QPolygonF ring;
+        if (QString problem = readRing(numbers, ring); !problem.isEmpty()) {
+            fail(lineNumber, problem);
+            return false;
+        }
+        result.regions.back().rings.append(std::move(ring));
+        return true;
+    }
+
+    bool openRegion(QStringView kind, QStringView rest)
+    {
+        if (!regionComplete())
+            return false;
+        const QList<QStringView> fields = rest.split(u',');
+        if (fields.size() != 2 || fields[0].isEmpty() || fields[1].isEmpty()) {
+            fail(lineNumber, QStringLiteral("needs a code and a name after \"%1,\"").arg(kind));
+            return false;
+        }
+        Region region{fields[0].toString(), fields[1].toString(), kind == u"state", {}};
+        if (region.isState && !GeoText::isGermanStateCode(region.code)) {
+            fail(lineNumber,
+                    QStringLiteral("\"%1\" is not the ISO 3166-2 code of a German state").arg(region.code));
+            return false;
+        }
+        if (region.isState && states.contains(region.code)) {
+            fail(lineNumber, QStringLiteral("state %1 stands twice").arg(region.code));
+            return false;
+        }
+        states.insert(region.code);
+        regionLine = lineNumber;
+        result.regions.append(std::move(region));
+        return true;
+    }
+
+    ParseResult finish()
+    {
+        if (result.regions.isEmpty())
+            fail(std::max(lineNumber, 1), QStringLiteral("holds no state"));
+        else
+            regionComplete();
+        return result;
+    }
+};
+
 const QList<Region>& embedded()
 {
     static const QList<Region> result = [] {
@@ -60,21 +148,7 @@ const QList<Region>& embedded()
 
 ParseResult parse(QByteArrayView text)
 {
-    ParseResult result;
-    int lineNumber = 0;
-    int regionLine = 0;
-    QSet<QString> states;
-    const auto fail = [&](int line, const QString& what) {
-        result.error = QStringLiteral("line %1: %2").arg(line).arg(what);
-    };
-    const auto regionComplete = [&] {
-        if (!result.regions.isEmpty() && result.regions.back().rings.isEmpty()) {
-            fail(regionLine, QStringLiteral("%1 has no ring").arg(result.regions.back().name));
-            return false;
-        }
-        return true;
-    };
-
+    Parser parser;
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = text.indexOf('\n', start);
@@ -83,60 +157,13 @@ ParseResult parse(QByteArrayView text)
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString line = decoder.decode(text.sliced(start, end - start));
         start = end + 1;
-        ++lineNumber;
-        if (decoder.hasError()) {
-            fail(lineNumber, QStringLiteral("is not valid UTF-8"));
-            return result;
-        }
-        if (line.startsWith(u'#'))
-            continue;
-
-        const qsizetype comma = line.indexOf(u',');
-        const QStringView kind = QStringView(line).first(comma < 0 ? line.size() : comma);
-        const QStringView rest = comma < 0 ? QStringView() : QStringView(line).sliced(comma + 1);
-        if (kind == u"ring") {
-            if (result.regions.isEmpty()) {
-                fail(lineNumber, QStringLiteral("a ring stands before any state or country"));
-                return result;
-            }
-            QPolygonF ring;
-            if (QString problem = readRing(rest, ring); !problem.isEmpty()) {
-                fail(lineNumber, problem);
-                return result;
-            }
-            result.regions.back().rings.append(std::move(ring));
-        } else if (kind == u"state" || kind == u"country") {
-            if (!regionComplete())
-                return result;
-            const QList<QStringView> fields = rest.split(u',');
-            if (fields.size() != 2 || fields[0].isEmpty() || fields[1].isEmpty()) {
-                fail(lineNumber, QStringLiteral("needs a code and a name after \"%1,\"").arg(kind));
-                return result;
-            }
-            Region region{fields[0].toString(), fields[1].toString(), kind == u"state", {}};
-            if (region.isState && !GeoText::isGermanStateCode(region.code)) {
-                fail(lineNumber, QStringLiteral("\"%1\" is not the ISO 3166-2 code of a German state")
-                                         .arg(region.code));
-                return result;
-            }
-            if (region.isState && states.contains(region.code)) {
-                fail(lineNumber, QStringLiteral("state %1 stands twice").arg(region.code));
-                return result;
-            }
-            states.insert(region.code);
-            regionLine = lineNumber;
-            result.regions.append(std::move(region));
-        } else {
-            fail(lineNumber, QStringLiteral("\"%1\" is not a line of the map (state, country, ring or #)")
-                                     .arg(line.left(20)));
-            return result;
-        }
+        ++parser.lineNumber;
+        if (decoder.hasError())
+            return parser.fail(parser.lineNumber, QStringLiteral("is not valid UTF-8"));
+        if (!parser.read(line))
+            return parser.result;
     }
-    if (result.regions.isEmpty())
-        fail(std::max(lineNumber, 1), QStringLiteral("holds no state"));
-    else
-        regionComplete();
-    return result;
+    return parser.finish();
 }
 
 const QList<Region>& regions()

@@ -1,5 +1,7 @@
 #include "geo_text.h"
 
+#include "german_states.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -7,14 +9,7 @@ namespace GeoText {
 
 bool isGermanStateCode(QStringView code)
 {
-    static constexpr const char16_t* codes[] = {u"DE-BW", u"DE-BY", u"DE-BE", u"DE-BB", u"DE-HB", u"DE-HH",
-            u"DE-HE", u"DE-MV", u"DE-NI", u"DE-NW", u"DE-RP", u"DE-SL", u"DE-SN", u"DE-ST", u"DE-SH",
-            u"DE-TH"};
-    for (const char16_t* known : codes) {
-        if (code == known)
-            return true;
-    }
-    return false;
+    return GermanStates::isStateCode(code);
 }
 
 // Decimal degrees as the generated files write them ("48.37154", "-0.5"): digits with at most one point and

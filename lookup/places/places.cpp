@@ -79,7 +79,7 @@ QString readEntry(const QString (&fields)[7], Entry& entry)
         return QStringLiteral("%1, %2 lies outside Germany (latitude and longitude swapped?)")
                 .arg(latitude, longitude);
     entry.stateCode = state;
-    entry.point = Point{town, *lat, *lon};
+    entry.point = Point{town, *lat, *lon, state};
     return {};
 }
 

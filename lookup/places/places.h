@@ -15,6 +15,7 @@ struct Point {
     QString name;
     double latitude = 0;
     double longitude = 0;
+    QString stateCode; // ISO 3166-2 code of the state the point lies in ("DE-BW")
 };
 
 // The town a register row names: its seat, or its name where the label has no seat ("Ostalbkreis (Aalen)"

@@ -102,6 +102,8 @@ QStringView withoutNote(QStringView label)
 
 Index::Index(const QStringList& codes, const QStringList& places, const QList<CurrentCodes::Entry>& today)
     : m_codes(codes)
+    , m_places(places)
+    , m_today(today)
 {
     m_normalizedCodes.reserve(codes.size());
     m_normalizedLabels.reserve(places.size());
@@ -152,17 +154,16 @@ QList<Hit> Index::search(QStringView query) const
     for (int row = 0; row < m_codes.size(); ++row) {
         const QString& code = m_normalizedCodes[row];
         const QString& label = m_normalizedLabels[row];
-        const int today = m_todayOfRow[row];
         if (code == compact)
-            byKind[0].append({row, MatchKind::ExactCode, {}, today});
+            byKind[0].append(registerHit(row, MatchKind::ExactCode));
         else if (code.startsWith(compact))
-            byKind[1].append({row, MatchKind::CodePrefix, {}, today});
+            byKind[1].append(registerHit(row, MatchKind::CodePrefix));
         else if (beginsWord(label))
-            byKind[2].append({row, MatchKind::WordStart, {}, today});
+            byKind[2].append(registerHit(row, MatchKind::WordStart));
         else if (beginsWord(m_normalizedToday[row]))
-            byKind[3].append({row, MatchKind::TodayName, {}, today});
+            byKind[3].append(registerHit(row, MatchKind::TodayName));
         else if (label.contains(words))
-            byKind[4].append({row, MatchKind::Substring, {}, today});
+            byKind[4].append(registerHit(row, MatchKind::Substring));
     }
     // A code typed in full is the best answer even where only today's list knows it; the register's other
     // rows still come before today's other codes.
@@ -170,11 +171,11 @@ QList<Hit> Index::search(QStringView query) const
     QList<Hit> todayOther;
     for (const TodayOnly& only : m_todayOnly) {
         if (only.normalizedCode == compact)
-            todayExact.append({-1, MatchKind::ExactCode, {}, only.entry});
+            todayExact.append(todayOnlyHit(only, MatchKind::ExactCode));
         else if (only.normalizedCode.startsWith(compact))
-            todayOther.append({-1, MatchKind::CodePrefix, {}, only.entry});
+            todayOther.append(todayOnlyHit(only, MatchKind::CodePrefix));
         else if (beginsWord(only.normalizedNames))
-            todayOther.append({-1, MatchKind::TodayName, {}, only.entry});
+            todayOther.append(todayOnlyHit(only, MatchKind::TodayName));
     }
     hits = byKind[0] + todayExact;
     for (int kind = 1; kind < 5; ++kind)
@@ -188,10 +189,34 @@ QList<Hit> Index::all() const
     QList<Hit> hits;
     hits.reserve(m_codes.size() + m_todayOnly.size());
     for (int row = 0; row < m_codes.size(); ++row)
-        hits.append({row, MatchKind::Substring, {}, m_todayOfRow[row]});
+        hits.append(registerHit(row, MatchKind::Substring));
     for (const TodayOnly& only : m_todayOnly)
-        hits.append({-1, MatchKind::Substring, {}, only.entry});
+        hits.append(todayOnlyHit(only, MatchKind::Substring));
     return hits;
+}
+
+int Index::registerRowOf(QStringView code) const
+{
+    return int(m_codes.indexOf(code));
+}
+
+bool Index::knows(QStringView code) const
+{
+    return m_codes.contains(code) ||
+           std::any_of(m_today.cbegin(), m_today.cend(),
+                   [&](const CurrentCodes::Entry& entry) { return entry.code == code; });
+}
+
+Hit Index::registerHit(int row, MatchKind kind, const QString& reading) const
+{
+    const int today = m_todayOfRow[row];
+    return {row, kind, reading, m_codes[row], m_places[row],
+            today < 0 ? std::nullopt : std::make_optional(m_today[today])};
+}
+
+Hit Index::todayOnlyHit(const TodayOnly& only, MatchKind kind, const QString& reading) const
+{
+    return {-1, kind, reading, only.code, {}, m_today[only.entry]};
 }
 
 QList<Hit> Index::plateReadings(QStringView query) const
@@ -221,14 +246,14 @@ QList<Hit> Index::plateReadings(QStringView query) const
                                 letters.sliced(codeLength).toUpper() + u' ' + number;
         for (int row = 0; row < m_codes.size(); ++row) {
             if (m_normalizedCodes[row] == code) {
-                hits.append({row, MatchKind::PlateReading, m_codes[row] + reading.sliced(codeLength),
-                        m_todayOfRow[row]});
+                hits.append(
+                        registerHit(row, MatchKind::PlateReading, m_codes[row] + reading.sliced(codeLength)));
             }
         }
         for (const TodayOnly& only : m_todayOnly) {
             if (only.normalizedCode == code)
                 hits.append(
-                        {-1, MatchKind::PlateReading, only.code + reading.sliced(codeLength), only.entry});
+                        todayOnlyHit(only, MatchKind::PlateReading, only.code + reading.sliced(codeLength)));
         }
     }
     return hits;
@@ -245,13 +270,13 @@ QList<Hit> Index::nearMisses(const QString& query) const
                           (byName && (nearName(query, m_normalizedLabels[row]) ||
                                              nearName(query, m_normalizedToday[row])));
         if (near)
-            hits.append({row, MatchKind::NearMiss, {}, m_todayOfRow[row]});
+            hits.append(registerHit(row, MatchKind::NearMiss));
     }
     for (const TodayOnly& only : m_todayOnly) {
         const bool near = (byCode && withinOneEdit(compact, only.normalizedCode)) ||
                           (byName && nearName(query, only.normalizedNames));
         if (near)
-            hits.append({-1, MatchKind::NearMiss, {}, only.entry});
+            hits.append(todayOnlyHit(only, MatchKind::NearMiss));
     }
     return hits;
 }

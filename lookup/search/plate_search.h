@@ -6,10 +6,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Finding register rows by any part of a code or label, for people who know
 // a place but not its code, or type without umlauts; and, when given today's
 // list of codes, by what a code means today, and the codes only that list
-// holds. Works on the register's two lists by position and never reorders them.
+// holds. Works on the lists it is given, by position, and never reorders them;
+// each hit carries what it shows.
 namespace PlateSearch {
 
 enum class MatchKind {
@@ -24,13 +27,17 @@ enum class MatchKind {
 };
 
 struct Hit {
-    // The register row; -1 for a code that only today's list holds.
+    // The register row, the position both boxes of the main window share; -1 for a code that only today's
+    // list holds.
     int row;
     MatchKind kind;
     // For a plate reading: the plate as read with this code ("B NO 1234").
     QString reading;
-    // The code's entry in today's list, -1 when the list lacks it.
-    int today = -1;
+    QString code;
+    // The register's label; empty for a code that only today's list holds.
+    QString label;
+    // The code's entry in today's list; none when the list lacks it.
+    std::optional<CurrentCodes::Entry> today;
 };
 
 // The comparable form of a text: lower case, ä/ae -> a, ö/oe -> o, ü/ue -> u,
@@ -58,6 +65,11 @@ public:
     // Every row of the register, then every code only today's list holds, each in its own order.
     QList<Hit> all() const;
 
+    // The first register row with `code`, or -1.
+    int registerRowOf(QStringView code) const;
+    // Whether the register or today's list has `code`.
+    bool knows(QStringView code) const;
+
 private:
     // A code of today's list that the register lacks.
     struct TodayOnly {
@@ -69,8 +81,12 @@ private:
 
     QList<Hit> plateReadings(QStringView query) const;
     QList<Hit> nearMisses(const QString& query) const;
+    Hit registerHit(int row, MatchKind kind, const QString& reading = {}) const;
+    Hit todayOnlyHit(const TodayOnly& only, MatchKind kind, const QString& reading = {}) const;
 
     QStringList m_codes;
+    QStringList m_places;
+    QList<CurrentCodes::Entry> m_today;
     // Per row: the normalized code, the normalized label (without note) and
     // the normalized issuer and state of today, each name with a leading
     // blank, so that " " + query finds word starts.

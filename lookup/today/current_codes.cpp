@@ -1,5 +1,6 @@
 #include "current_codes.h"
 
+#include "german_states.h"
 #include "plate_register.h"
 #include "quoted_csv.h"
 
@@ -8,35 +9,17 @@
 namespace CurrentCodes {
 namespace {
 
-struct State {
-    const char16_t* name;
-    const char16_t* code;
-};
+// Today's list names the federation too, for federal bodies and special codes.
+constexpr GermanStates::State federation{u"Bund", u"DE"};
 
-// The sixteen Länder with their ISO 3166-2 codes, and the federation for federal bodies and special codes.
-constexpr State states[] = {{u"Baden-Württemberg", u"DE-BW"}, {u"Bayern", u"DE-BY"}, {u"Berlin", u"DE-BE"},
-        {u"Brandenburg", u"DE-BB"}, {u"Bremen", u"DE-HB"}, {u"Hamburg", u"DE-HH"}, {u"Hessen", u"DE-HE"},
-        {u"Mecklenburg-Vorpommern", u"DE-MV"}, {u"Niedersachsen", u"DE-NI"},
-        {u"Nordrhein-Westfalen", u"DE-NW"}, {u"Rheinland-Pfalz", u"DE-RP"}, {u"Saarland", u"DE-SL"},
-        {u"Sachsen", u"DE-SN"}, {u"Sachsen-Anhalt", u"DE-ST"}, {u"Schleswig-Holstein", u"DE-SH"},
-        {u"Thüringen", u"DE-TH"}, {u"Bund", u"DE"}};
-
-const State* stateNamed(QStringView name)
+const GermanStates::State* stateNamed(QStringView name)
 {
-    for (const State& state : states) {
-        if (name == state.name)
-            return &state;
-    }
-    return nullptr;
+    return name == federation.name ? &federation : GermanStates::named(name);
 }
 
 bool isStateCode(QStringView code)
 {
-    for (const State& state : states) {
-        if (code == state.code)
-            return true;
-    }
-    return false;
+    return code == federation.code || GermanStates::isStateCode(code);
 }
 
 // Rows go by code with the umlauts among their plain letters; the special codes begin with a digit and so
@@ -60,30 +43,44 @@ QString readYear(QStringView text, int& year)
     return {};
 }
 
-// Checks the line with the list's date, "stand","YYYY-MM", and fills `stand`; returns what is wrong.
-QString readStand(QuotedCsv::Reader& reader, QDate& stand)
+// Checks the line with the list's dates, "stand","YYYY-MM","YYYY-MM-DD", and fills `newestChange` (the first
+// day of its month) and `checked`; returns what is wrong.
+QString readStand(QuotedCsv::Reader& reader, QDate& newestChange, QDate& checked)
 {
-    const QString expected =
-            QStringLiteral("must be \"stand\",\"YYYY-MM\", the list's date, before the codes");
+    const QString expected = QStringLiteral(
+            "must be \"stand\",\"YYYY-MM\",\"YYYY-MM-DD\", the month of the newest change and the day of the "
+            "last check, before the codes");
     if (!reader.line().startsWith(u"\"stand\","))
         return expected;
-    QString fields[2];
-    if (!reader.split(fields, 2))
+    QString fields[3];
+    if (!reader.split(fields, 3))
         return {};
-    const QString& date = fields[1];
+    const QString& month = fields[1];
     int year = 0;
-    if (date.size() != 7 || date[4] != u'-' || !readYear(QStringView(date).first(4), year).isEmpty())
+    if (month.size() != 7 || month[4] != u'-' || !readYear(QStringView(month).first(4), year).isEmpty())
         return expected;
-    const QStringView month = QStringView(date).sliced(5);
-    const int monthNumber = month.toInt();
-    if (month[0] < u'0' || month[0] > u'1' || month[1] < u'0' || month[1] > u'9' || monthNumber < 1 ||
-            monthNumber > 12)
-        return QStringLiteral("\"%1\" has no month 01 to 12").arg(date);
+    const QStringView monthDigits = QStringView(month).sliced(5);
+    const int monthNumber = monthDigits.toInt();
+    if (monthDigits[0] < u'0' || monthDigits[0] > u'1' || monthDigits[1] < u'0' || monthDigits[1] > u'9' ||
+            monthNumber < 1 || monthNumber > 12)
+        return QStringLiteral("\"%1\" has no month 01 to 12").arg(month);
     // The list records what became of the codes after the regulation changed in November 2012.
     if (year < 2012 || (year == 2012 && monthNumber < 11))
         return QStringLiteral("dated %1, before the change of November 2012 that this list follows")
-                .arg(date);
-    stand = QDate(year, monthNumber, 1);
+                .arg(month);
+    newestChange = QDate(year, monthNumber, 1);
+
+    const QString& day = fields[2];
+    int checkYear = 0;
+    if (day.size() != 10 || day[4] != u'-' || day[7] != u'-' ||
+            !readYear(QStringView(day).first(4), checkYear).isEmpty())
+        return expected;
+    checked = QDate::fromString(day, u"yyyy-MM-dd");
+    if (!checked.isValid())
+        return QStringLiteral("\"%1\" is no day of the calendar").arg(day);
+    // A check finds the changes made up to its day, so the newest change cannot be later.
+    if (checked < newestChange)
+        return QStringLiteral("checked on %1, before the newest change of %2").arg(day, month);
     return {};
 }
 
@@ -113,7 +110,7 @@ QString readRow(const QString (&fields)[6], Issuer& issuer, Status& status, int&
         if (!state.isEmpty() || !stateCode.isEmpty())
             return QStringLiteral("issuer is empty, but the row names a state");
     } else {
-        const State* known = stateNamed(state);
+        const GermanStates::State* known = stateNamed(state);
         if (!known)
             return QStringLiteral("\"%1\" is not a German state or \"Bund\"").arg(state);
         if (!isStateCode(stateCode))
@@ -161,6 +158,7 @@ struct Embedded {
     QList<Entry> entries;
     QHash<QString, int> byCode;
     QDate stand;
+    QDate checked;
 };
 
 const Embedded& embedded()
@@ -169,7 +167,7 @@ const Embedded& embedded()
         ParseResult parsed = parse(QuotedCsv::embeddedFile(
                 QStringLiteral(":/today/current_codes.csv"), "list of today's codes"));
         QuotedCsv::requireIntact(parsed.error, "list of today's codes");
-        Embedded loaded{std::move(parsed.entries), {}, parsed.stand};
+        Embedded loaded{std::move(parsed.entries), {}, parsed.stand, parsed.checked};
         loaded.byCode.reserve(loaded.entries.size());
         for (int i = 0; i < loaded.entries.size(); ++i)
             loaded.byCode.insert(loaded.entries[i].code, i);
@@ -185,7 +183,7 @@ ParseResult parse(QByteArrayView csv)
     ParseResult result;
     QuotedCsv::Reader reader(csv, u"\"code\",\"issuer\",\"state\",\"state_code\",\"status\",\"reissued\"");
     if (reader.next()) {
-        if (QString problem = readStand(reader, result.stand); !problem.isEmpty())
+        if (QString problem = readStand(reader, result.stand, result.checked); !problem.isEmpty())
             reader.fail(problem);
     } else if (!reader.failed()) {
         reader.fail(QStringLiteral("holds no date and no codes"));
@@ -200,9 +198,9 @@ ParseResult parse(QByteArrayView csv)
         Status status = Status::Issued;
         int reissued = 0;
         QString problem = readRow(fields, issuer, status, reissued);
-        // The date is the month of the newest change, so no code can have come back later.
+        // No code can have come back after the newest change.
         if (problem.isEmpty() && reissued > result.stand.year())
-            problem = QStringLiteral("reissued in %1, after the list's date %2")
+            problem = QStringLiteral("reissued in %1, after the newest change of %2")
                               .arg(reissued)
                               .arg(result.stand.toString(u"yyyy-MM"));
         const QString& code = fields[0];
@@ -252,6 +250,11 @@ int indexOf(QStringView code)
 QDate stand()
 {
     return embedded().stand;
+}
+
+QDate checked()
+{
+    return embedded().checked;
 }
 
 } // namespace CurrentCodes

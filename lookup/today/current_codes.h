@@ -35,15 +35,18 @@ struct Entry {
 
 struct ParseResult {
     QList<Entry> entries;
-    // The list's date: the first day of the month of the newest change checked.
+    // The list's dates: the first day of the month of its newest change, and the day it was last checked
+    // against its sources (on or after that change; the list may be checked many times without a change).
     QDate stand;
+    QDate checked;
     // Empty on success, else "line N: what is wrong".
     QString error;
 };
 
 // The file's format: UTF-8 without BOM, the header line
 // "code","issuer","state","state_code","status","reissued", then the line
-// "stand","YYYY-MM" with the list's date, then one row of six double-quoted
+// "stand","YYYY-MM","YYYY-MM-DD" with the month of the newest change and the
+// day of the last check, then one row of six double-quoted
 // fields per code and issuer. A code's rows stand together and repeat its
 // status and year; the codes go by code (the special codes first, Ä, Ö, Ü as
 // A, O, U). Anything else is rejected with the line that breaks it.
@@ -53,7 +56,8 @@ ParseResult parse(QByteArrayView csv);
 const QList<Entry>& entries();
 // The position of `code` in entries(), or -1.
 int indexOf(QStringView code);
-// The embedded list's date.
+// The embedded list's dates: the first day of the month of the newest change, and the day of the last check.
 QDate stand();
+QDate checked();
 
 } // namespace CurrentCodes

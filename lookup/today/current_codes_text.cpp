@@ -14,43 +14,45 @@ QString issuersText(const Entry& entry)
     return parts.join(QStringLiteral("; "));
 }
 
-QString meaningText(const Entry& entry)
+QString statusText(const Entry& entry)
 {
-    const QString where = issuersText(entry);
     switch (entry.status) {
     case Status::Issued:
-        return entry.reissued ? QStringLiteral("%1, wieder seit %2").arg(where).arg(entry.reissued) : where;
+        return entry.reissued ? QStringLiteral("wieder ausgegeben seit %1").arg(entry.reissued)
+                              : QStringLiteral("wird ausgegeben");
     case Status::Valid:
-        return where.isEmpty() ? QStringLiteral("nicht mehr ausgegeben")
-                               : QStringLiteral("nicht mehr ausgegeben; Gebiet heute: %1").arg(where);
+        return QStringLiteral("nicht mehr ausgegeben, aber gültig");
     case Status::Invalid:
-        return where.isEmpty() ? QStringLiteral("nicht mehr gültig")
-                               : QStringLiteral("nicht mehr gültig; Gebiet heute: %1").arg(where);
+        return QStringLiteral("nicht mehr gültig");
     }
     return {};
 }
 
+QString meaningText(const Entry& entry)
+{
+    const QString where = issuersText(entry);
+    if (entry.status == Status::Issued) {
+        // Who issues it says that it is issued; only a code that came back says more.
+        return entry.reissued ? QStringLiteral("%1, %2").arg(where, statusText(entry)) : where;
+    }
+    return where.isEmpty() ? statusText(entry)
+                           : QStringLiteral("%1; Gebiet heute: %2").arg(statusText(entry), where);
+}
+
 QString detailsText(const Entry& entry)
 {
-    QString status;
-    switch (entry.status) {
-    case Status::Issued:
-        status = entry.reissued ? QStringLiteral("wieder ausgegeben seit %1").arg(entry.reissued)
-                                : QStringLiteral("ausgegeben");
-        break;
-    case Status::Valid:
-        status = QStringLiteral("nicht mehr ausgegeben, aber gültig");
-        break;
-    case Status::Invalid:
-        status = QStringLiteral("nicht mehr gültig");
-        break;
-    }
     QStringList issuers;
     for (const Issuer& issuer : entry.issuers)
         issuers << QStringLiteral("%1, %2 (%3)").arg(issuer.name, issuer.state, issuer.stateCode);
     if (issuers.isEmpty())
-        return QStringLiteral("%1: %2.").arg(entry.code, status);
-    return QStringLiteral("%1: %2, %3.").arg(entry.code, issuers.join(QStringLiteral("; ")), status);
+        return QStringLiteral("%1: %2.").arg(entry.code, statusText(entry));
+    return QStringLiteral("%1: %2, %3.")
+            .arg(entry.code, issuers.join(QStringLiteral("; ")), statusText(entry));
+}
+
+QString todayOnlyText()
+{
+    return QStringLiteral("Nur in der heutigen Liste, nicht im Register");
 }
 
 QString standText(QDate stand)

@@ -9,12 +9,20 @@ namespace CurrentCodes {
 // (Baden-Württemberg)"; empty when no issuer is named.
 QString issuersText(const Entry& entry);
 
+// The code's status in words, the one wording every window uses: "wird ausgegeben", "wieder ausgegeben seit
+// 2014", "nicht mehr ausgegeben, aber gültig", "nicht mehr gültig".
+QString statusText(const Entry& entry);
+
 // What the code means today in a few words: who issues it and where, since when again if it came back, or
 // that it is no longer issued and which district covers its former area.
 QString meaningText(const Entry& entry);
 
-// One sentence on the code: "ERZ: Erzgebirgskreis, Sachsen (DE-SN), ausgegeben."
+// One sentence on the code: "ERZ: Erzgebirgskreis, Sachsen (DE-SN), wird ausgegeben."
 QString detailsText(const Entry& entry);
+
+// What the windows say of a code that only today's list holds: "Nur in der heutigen Liste, nicht im
+// Register".
+QString todayOnlyText();
 
 // The list's date as a line: "Stand: Dezember 2026".
 QString standText(QDate stand);

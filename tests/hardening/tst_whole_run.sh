@@ -16,36 +16,37 @@ command -v strace >/dev/null || fail "strace is missing; run scripts/install_dep
 tree="$scratch/tree"
 mkdir -p "$tree/home" "$tree/config" "$tree/cache" "$tree/data" "$tree/state" "$tree/runtime"
 chmod 0700 "$tree/runtime"
+program_exited() {
+    grep -Eq "^$program_pid +\+\+\+ (exited with|killed by)" "$scratch/exec.log"
+}
 listing() { (cd "$tree" && find . -printf '%p %y %s %m %T@\n' | sort); }
 listing >"$scratch/before"
 
 install_fake_opener
-HOME="$tree/home" XDG_CONFIG_HOME="$tree/config" XDG_CACHE_HOME="$tree/cache" XDG_DATA_HOME="$tree/data" \
-    XDG_STATE_HOME="$tree/state" XDG_RUNTIME_DIR="$tree/runtime" PATH="$scratch/bin:$PATH" \
-    strace -f -q -s 4096 -e trace=execve,execveat -o "$scratch/exec.log" "$program" >"$scratch/program.log" 2>&1 &
-app=$!
-started_pids+=($app)
+start_program env HOME="$tree/home" XDG_CONFIG_HOME="$tree/config" XDG_CACHE_HOME="$tree/cache" \
+    XDG_DATA_HOME="$tree/data" XDG_STATE_HOME="$tree/state" XDG_RUNTIME_DIR="$tree/runtime" PATH="$scratch/bin:$PATH" \
+    strace -f -q -s 4096 -e trace=execve,execveat -o "$scratch/exec.log" "$program"
+# strace runs the program; its windows and its exit are the program's own, found by its process id.
+program_pid=$(head -n 1 "$scratch/exec.log" | cut -d' ' -f1)
 
-window=$(wait_for_window Tafelweiser)
 activate_window "$window"
-sleep 0.3
 xdotool key --delay 50 h h Tab s t a
-# Escape closes the place list that typing opened; a click beside it would only close it.
+# Typing opens the place list, Escape closes it; only then does a click reach the info button (a click
+# beside an open list only closes the list).
+wait_until "typing opened no place list" list_open "$program_pid"
+xdotool key Escape
+wait_until "Escape did not close the place list" list_closed "$program_pid"
 # shellcheck disable=SC2046 # x y
-xdotool key Escape mousemove $(control_at "$window" BitBtn2) click 1
+xdotool mousemove $(control_at "$window" BitBtn2) click 1
 info=$(wait_for_window Info)
-sleep 0.5
+wait_for_quiet
 click_both_links "$info"
 [ "$(wc -l <"$scratch/opened" 2>/dev/null || echo 0)" = 2 ] || fail "the opener ran $(wc -l <"$scratch/opened" 2>/dev/null || echo 0) times, expected 2"
 activate_window "$info"
 xdotool key Return
 # strace itself may linger over the opener's detached processes: the program's own exit is in its log.
-program_pid=$(head -n 1 "$scratch/exec.log" | cut -d' ' -f1)
 close_with_alt_f4 "$window" "$program_pid" || true
-for tries in $(seq 200); do
-    grep -Eq "^$program_pid +\+\+\+ exited with" "$scratch/exec.log" && break
-    sleep 0.05
-done
+wait_until "the program did not end after Alt+F4" program_exited
 # strace pads the process id to five columns, so the blanks after it vary.
 rc=$(sed -En "s/^$program_pid +\+\+\+ exited with ([0-9]+) \+\+\+$/\1/p" "$scratch/exec.log")
 [ "$rc" = 0 ] || fail "the program did not end with 0 after Alt+F4 (${rc:-still running}): $(tail -n 20 "$scratch/program.log")"

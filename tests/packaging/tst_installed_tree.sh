@@ -36,10 +36,14 @@ dpkg -x "$deb" "$root"
 program="$root/usr/bin/tafelweiser"
 
 # lintian accepts the package: every error and warning it reports fails the test, each named.
-lintian --fail-on none --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 ||
+# Of its hints (-I), those on hardening count too: the package is built as Debian builds its own. Fortified
+# functions are the exception, as the program calls none whose buffer size the compiler knows
+# (tests/hardening/check_hardening.sh).
+lintian -I --fail-on none --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 ||
     fail "lintian did not run: $(cat "$scratch/lintian.log")"
-if grep -E '^[EW]: ' "$scratch/lintian.log" >"$scratch/lintian.faults"; then
-    fail "lintian reports $(wc -l <"$scratch/lintian.faults") errors or warnings:"$'\n'"$(cat "$scratch/lintian.faults")"
+if grep -E '^[EW]: |^I: [^ ]+: hardening-' "$scratch/lintian.log" |
+        grep -v 'hardening-no-fortify-functions' >"$scratch/lintian.faults"; then
+    fail "lintian reports $(wc -l <"$scratch/lintian.faults") errors, warnings or hardening hints:"$'\n'"$(cat "$scratch/lintian.faults")"
 fi
 # The changelog's newest entry is this version: a new version needs its entry.
 doc="$root/usr/share/doc/tafelweiser"

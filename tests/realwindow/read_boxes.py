@@ -5,14 +5,19 @@ Finds both selection boxes by their accessible names, types a code into the code
 box with real key events, and checks what a screen reader gets from the other box
 and from the code box's description.
 """
+import os
 import subprocess
 import sys
 import time
 
 import pyatspi
 
+# How long to wait for anything before calling it a fault: far above what any step needs, also on a busy
+# machine; the shell tests' cap (tests/lib/common.sh) is handed down.
+WAIT_CAP = float(os.environ.get("TAFELWEISER_WAIT_CAP", "180"))
 
-def find_application(name, timeout=10.0):
+
+def find_application(name, timeout=WAIT_CAP):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         desktop = pyatspi.Registry.getDesktop(0)
@@ -57,7 +62,7 @@ def main():
 
     code_box.queryComponent().grabFocus()
     subprocess.run(["xdotool", "key", "--delay", "60", "a", "b"], check=True)
-    deadline = time.monotonic() + 5
+    deadline = time.monotonic() + WAIT_CAP
     while time.monotonic() < deadline and shown_text(place_box) != "Aschaffenburg ":
         time.sleep(0.05)
     place = shown_text(place_box)
@@ -78,7 +83,7 @@ def main():
     read_answer_pane(application)
 
 
-def wait_for(what, probe, timeout=5.0):
+def wait_for(what, probe, timeout=WAIT_CAP):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         found = probe()

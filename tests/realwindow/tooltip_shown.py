@@ -1,8 +1,10 @@
 #!/usr/bin/python3
-"""Waits for a tool tip window (a mapped window of type _NET_WM_WINDOW_TYPE_TOOLTIP) on the display.
+"""Waits for a tool tip window (a mapped window of type _NET_WM_WINDOW_TYPE_TOOLTIP) on the display, or
+for none.
 
-usage: tooltip_shown.py SECONDS
-exit code 0 as soon as one is mapped, 1 if none is within SECONDS.
+usage: tooltip_shown.py SECONDS [gone]
+exit code 0 as soon as one is mapped (with "gone": as soon as none is), 1 if that has not happened
+within SECONDS.
 """
 import sys
 import time
@@ -25,13 +27,14 @@ def tooltip_mapped(d, root, tooltip_type, window_type):
 
 def main():
     seconds = float(sys.argv[1])
+    wanted = len(sys.argv) < 3 or sys.argv[2] != "gone"
     d = display.Display()
     root = d.screen().root
     tooltip_type = d.intern_atom("_NET_WM_WINDOW_TYPE_TOOLTIP")
     window_type = d.intern_atom("_NET_WM_WINDOW_TYPE")
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
-        if tooltip_mapped(d, root, tooltip_type, window_type):
+        if tooltip_mapped(d, root, tooltip_type, window_type) == wanted:
             sys.exit(0)
         time.sleep(0.02)
     sys.exit(1)

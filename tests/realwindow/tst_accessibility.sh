@@ -13,15 +13,15 @@ start_display
 start_session_bus
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$scratch/atspi.log" 2>&1 &
 started_pids+=($!)
-sleep 0.5
+accessibility_bus_up() {
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1
+}
+wait_until "the accessibility bus did not come up" accessibility_bus_up
 
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" >"$scratch/program.log" 2>&1 &
-app=$!
-started_pids+=($app)
-window=$(wait_for_window Tafelweiser)
+start_program env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program"
 activate_window "$window"
 
-timeout 60 /usr/bin/python3 "$here/read_boxes.py" || fail "reading the program through AT-SPI failed"
+timeout $((wait_cap * 3)) /usr/bin/python3 "$here/read_boxes.py" || fail "reading the program through AT-SPI failed"
 close_with_alt_f4 "$window" "$app" || fail "Alt+F4 did not end the program"
 wait_for_exit "$app"
 [ "$exit_code" = 0 ] || fail "the program ended with $exit_code"

@@ -10,11 +10,7 @@ screenshots=${4:-}
 
 start_display
 install_fake_opener
-PATH="$scratch/bin:$PATH" "$program" >"$scratch/program.log" 2>&1 &
-app=$!
-started_pids+=($app)
-
-window=$(wait_for_window Tafelweiser)
+start_program env PATH="$scratch/bin:$PATH" "$program"
 read -r x y width height < <(geometry_of "$window")
 [ "$width" = 440 ] && [ "$height" = 65 ] || fail "main window is ${width}x${height}, expected 440x65"
 xprop -id "$window" WM_NAME | grep -q '"Tafelweiser"' || fail "title is not Tafelweiser: $(xprop -id "$window" WM_NAME)"
@@ -23,18 +19,15 @@ xprop -id "$window" WM_NORMAL_HINTS | grep -q 'program specified maximum size: 4
 
 # Real key events: the code box has the focus with its start word highlighted.
 activate_window "$window"
-sleep 0.3
+wait_for_quiet
 import -window root "$scratch/before.png"
 xdotool key --delay 50 a b
-sleep 0.3
-import -window root "$scratch/after.png"
 read -r px py pw ph < <(control_region "$window" OrtCB)
 region="${pw}x${ph}+$px+$py"
+wait_until "typing AB into the code box left the place box unchanged" region_changed "$region" "$scratch/before.png"
+wait_for_quiet
+import -window root "$scratch/after.png"
 [ "$(colours_in "$scratch/after.png" "440x65+$x+$y")" -gt 8 ] || fail "the main window looks blank"
-if cmp -s <(convert "$scratch/before.png" -crop "$region" +repage rgb:-) \
-        <(convert "$scratch/after.png" -crop "$region" +repage rgb:-); then
-    fail "typing AB into the code box left the place box unchanged"
-fi
 if [ -n "$screenshots" ]; then
     convert "$scratch/after.png" -crop "$((width + 20))x$((height + 50))+$((x - 10))+$((y - 40))" +repage \
         "$screenshots/main-window.png"
@@ -44,7 +37,7 @@ fi
 # shellcheck disable=SC2046 # x y
 xdotool mousemove $(control_at "$window" BitBtn2) click 1
 info=$(wait_for_window Info)
-sleep 0.5
+wait_for_quiet
 read -r ix iy iwidth iheight < <(geometry_of "$info")
 [ "$iwidth" = 298 ] && [ "$iheight" = 164 ] || fail "info box is ${iwidth}x${iheight}, expected 298x164"
 read -r left right top bottom < <(xprop -id "$info" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')

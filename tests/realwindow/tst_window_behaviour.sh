@@ -9,23 +9,46 @@ program=$1
 trap 'echo "FAILED: line $LINENO: $BASH_COMMAND" >&2' ERR
 
 start_display
-"$program" >"$scratch/program.log" 2>&1 &
-app=$!
-started_pids+=($app)
-window=$(wait_for_window Tafelweiser)
+start_program "$program"
 activate_window "$window"
-sleep 0.3
+wait_for_quiet
 
 # map_state WINDOW: IsViewable, IsUnMapped (hidden or iconified) or IsUnviewable.
 map_state() {
     xwininfo -id "$1" | awk '/Map State:/ {print $NF}'
 }
 
-# wait_for_state WINDOW STATE: true once the window is in that map state, within 3 s.
+# wait_for_state WINDOW STATE: true once the window is in that map state, false if it is not by the cap.
 wait_for_state() {
-    local tries
+    local deadline=$((SECONDS + wait_cap))
+    until [ "$(map_state "$1")" = "$2" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+# active_window: the window the window manager has given the focus, by _NET_ACTIVE_WINDOW.
+active_window() {
+    xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}'
+}
+
+# stays_active WINDOW: true when WINDOW is the active window and stays so while the program settles (1.5 s,
+# long after a restored window has taken the focus it would take); false as soon as another one is.
+stays_active() {
+    local want tries
+    want=$(printf '0x%x' "$1")
+    for tries in $(seq 30); do
+        [ "$(active_window)" = "$want" ] || return 1
+        sleep 0.05
+    done
+}
+
+# wait_for_active WINDOW: true once WINDOW is the active window, within 3 s.
+wait_for_active() {
+    local want tries
+    want=$(printf '0x%x' "$1")
     for tries in $(seq 60); do
-        [ "$(map_state "$1")" = "$2" ] && return 0
+        [ "$(active_window)" = "$want" ] && return 0
         sleep 0.05
     done
     return 1
@@ -42,13 +65,13 @@ snapshot() {
 snapshot OrtCB "$scratch/place-before.png"
 # shellcheck disable=SC2046 # x y
 xdotool mousemove $(control_at "$window" OrtCB) click 5
-sleep 0.4
+wait_for_quiet
 snapshot OrtCB "$scratch/place-after.png"
 compare -metric AE "$scratch/place-before.png" "$scratch/place-after.png" null: 2>/dev/null ||
     fail "the wheel over the unfocused place box changed it"
 # shellcheck disable=SC2046
 xdotool mousemove $(control_at "$window" kennzeichenCB) click 5
-sleep 0.4
+wait_for_quiet
 snapshot OrtCB "$scratch/place-moved.png"
 compare -metric AE "$scratch/place-before.png" "$scratch/place-moved.png" null: 2>/dev/null &&
     fail "the wheel over the focused code box did not move the pair"
@@ -57,21 +80,20 @@ compare -metric AE "$scratch/place-before.png" "$scratch/place-moved.png" null: 
 # returns straight to the button, to the very pixel it left.
 read -r bx by < <(control_at "$window" BitBtn2)
 xdotool mousemove "$bx" "$by"
-/usr/bin/python3 "$here/tooltip_shown.py" 2 || fail "no hint over the info button"
-sleep 3.2
-/usr/bin/python3 "$here/tooltip_shown.py" 0.1 && fail "the hint did not time out"
+/usr/bin/python3 "$here/tooltip_shown.py" "$wait_cap" || fail "no hint over the info button"
+/usr/bin/python3 "$here/tooltip_shown.py" "$wait_cap" gone || fail "the hint did not time out"
 xdotool mousemove 1000 700 sleep 0.1 mousemove "$bx" "$by"
-/usr/bin/python3 "$here/tooltip_shown.py" 2 || fail "the hint did not come back after a fast leave"
+/usr/bin/python3 "$here/tooltip_shown.py" "$wait_cap" || fail "the hint did not come back after a fast leave"
 # And when the pointer leaves while the hint is still up.
 xdotool mousemove 1000 700 sleep 0.1 mousemove "$bx" "$by"
-sleep 0.6
-/usr/bin/python3 "$here/tooltip_shown.py" 1 || fail "the hint did not come back after leaving it while shown"
+wait_for_quiet
+/usr/bin/python3 "$here/tooltip_shown.py" "$wait_cap" || fail "the hint did not come back after leaving it while shown"
 xdotool mousemove 1000 700
 
 # The info box is a dialog: no maximising, and it goes and comes with the main window.
 xdotool mousemove "$bx" "$by" click 1 mousemove 1000 700
 info=$(wait_for_window Info)
-sleep 0.5
+wait_for_quiet
 xprop -id "$info" _NET_WM_WINDOW_TYPE | grep -q '= _NET_WM_WINDOW_TYPE_DIALOG' ||
     fail "the info box is not a dialog: $(xprop -id "$info" _NET_WM_WINDOW_TYPE)"
 xprop -id "$info" _NET_WM_ALLOWED_ACTIONS | grep -q MAXIMIZE && fail "the info box can be maximised"
@@ -94,6 +116,17 @@ wait_for_state "$window" IsViewable || fail "the main window was not restored"
 wait_for_state "$info" IsViewable || fail "restoring the main window did not bring the info box back"
 [ "$(geometry_of "$info" | cut -d' ' -f1-2)" = "$ix $iy" ] ||
     fail "the info box came back at $(geometry_of "$info"), not at $ix,$iy"
+
+# The box comes back without taking the focus: the main window, active before it was minimised and
+# restored, stays active.
+activate_window "$window"
+wait_for_active "$window" || fail "the main window did not become active"
+xdotool windowminimize "$window"
+wait_for_state "$info" IsUnMapped || fail "minimising the main window left the info box on the screen"
+activate_window "$window"
+wait_for_state "$info" IsViewable || fail "restoring the main window did not bring the info box back"
+stays_active "$window" ||
+    fail "after restoring, $(active_window) has the focus, not the main window $(printf '0x%x' "$window")"
 
 # Where the window manager iconifies the box by itself, the info button brings it back.
 xdotool windowminimize "$info"

@@ -1,8 +1,17 @@
 # Windows builds made here run their tests under Wine: every test program through wine_run.sh (CTest puts
 # the emulator in front of each test whose command is a program of this build), in one Wine prefix in the
 # build tree. Included before the tests are defined.
+
+# What the program folder's build (cmake/windows_package.cmake) made, from its target.
+foreach(property FOLDER SETUP DLL_DIRS QT_GERMAN OBJDUMP)
+    get_target_property(windows_${property} windows_package TAFELWEISER_${property})
+    if(NOT windows_${property})
+        message(FATAL_ERROR "windows_package does not say TAFELWEISER_${property}")
+    endif()
+endforeach()
+
 set(TAFELWEISER_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
-list(JOIN TAFELWEISER_WINDOWS_DLL_DIRS ":" wine_dll_path)
+list(JOIN windows_DLL_DIRS ":" wine_dll_path)
 set(CMAKE_CROSSCOMPILING_EMULATOR
     ${CMAKE_CURRENT_LIST_DIR}/wine_run.sh ${TAFELWEISER_WINE_PREFIX} ${wine_dll_path})
 
@@ -13,7 +22,7 @@ if(CMAKE_RUNTIME_OUTPUT_DIRECTORY)
 else()
     set(test_program_dir ${CMAKE_CURRENT_BINARY_DIR})
 endif()
-file(COPY ${TAFELWEISER_QT_GERMAN} DESTINATION ${test_program_dir}/translations)
+file(COPY ${windows_QT_GERMAN} DESTINATION ${test_program_dir}/translations)
 
 # Starts a program with a chosen show command, as a shortcut set to "Maximized" or "Minimized" does.
 add_executable(show_launcher ${CMAKE_CURRENT_LIST_DIR}/show_launcher.cpp)
@@ -24,7 +33,7 @@ tafelweiser_target_defaults(show_launcher)
 # The program folder as it is zipped, under Wine on a private Xvfb with a window manager.
 add_test(NAME tst_wine_window
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/tst_wine_window.sh ${TAFELWEISER_WINE_PREFIX}
-        ${TAFELWEISER_WINDOWS_FOLDER} $<TARGET_FILE:show_launcher>)
+        ${windows_FOLDER} $<TARGET_FILE:show_launcher>)
 set_tests_properties(tst_wine_window PROPERTIES LABELS realwindow TIMEOUT 240)
 
 # Reads a shortcut's target through the shell, as Windows does.
@@ -36,7 +45,14 @@ tafelweiser_target_defaults(link_target)
 # The installer, in a fresh Wine prefix of its own: silent install, Start menu entry, the installed program's
 # window, the entry under installed apps, installing over it, and a silent uninstall that leaves nothing.
 add_test(NAME tst_wine_installer
-    COMMAND ${CMAKE_CURRENT_LIST_DIR}/tst_wine_installer.sh ${TAFELWEISER_WINDOWS_SETUP} ${PROJECT_VERSION}
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/tst_wine_installer.sh ${windows_SETUP} ${PROJECT_VERSION}
         ${TAFELWEISER_MAKER_CREDIT} $<TARGET_FILE:link_target> ${CMAKE_SOURCE_DIR}/packaging/installer.nsi
         ${CMAKE_SOURCE_DIR}/shell/icons/mainicon.ico)
 set_tests_properties(tst_wine_installer PROPERTIES LABELS packaging TIMEOUT 300)
+
+# The program as it ships carries the MinGW hardening: the PE header's DEP and high-entropy ASLR flags, and
+# the stack protector.
+add_test(NAME tst_pe_hardening
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/check_pe_hardening.sh ${windows_OBJDUMP} ${windows_FOLDER}/tafelweiser.exe
+        $<TARGET_FILE:tafelweiser>)
+set_tests_properties(tst_pe_hardening PROPERTIES LABELS hardening)

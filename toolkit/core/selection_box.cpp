@@ -1,6 +1,7 @@
 #include "selection_box.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -103,12 +104,14 @@ void SelectionBox::setItems(QStringList items)
     m_items = std::move(items);
     foldItems();
     m_index = -1;
+    forgetEdits();
 }
 
 void SelectionBox::setItemIndex(int position)
 {
     if (position == m_index)
         return;
+    forgetEdits();
     if (position >= 0 && position < count()) {
         showRow(position);
         return;
@@ -120,23 +123,30 @@ void SelectionBox::setItemIndex(int position)
 
 void SelectionBox::setText(const QString& text)
 {
+    const State before = state();
     m_text = wholeCodePoints(text, maxTextLength).toString();
     if (m_index >= 0 && m_text != m_items[m_index])
         m_index = -1;
     m_anchor = m_caret = int(m_text.size());
+    if (state() != before)
+        forgetEdits();
 }
 
 void SelectionBox::setEditSelection(int anchor, int caret)
 {
     const int size = int(m_text.size());
-    m_anchor = std::clamp(anchor, 0, size);
-    m_caret = std::clamp(caret, 0, size);
+    anchor = std::clamp(anchor, 0, size);
+    caret = std::clamp(caret, 0, size);
+    // Typing somewhere else is another edit.
+    if (anchor != m_anchor || caret != m_caret)
+        endRun();
+    m_anchor = anchor;
+    m_caret = caret;
 }
 
 void SelectionBox::selectAll()
 {
-    m_anchor = 0;
-    m_caret = int(m_text.size());
+    setEditSelection(0, int(m_text.size()));
 }
 
 void SelectionBox::focusIn(bool highlightAll)
@@ -145,7 +155,25 @@ void SelectionBox::focusIn(bool highlightAll)
         selectAll();
 }
 
+template <typename Edit> bool SelectionBox::recordEdit(EditRun run, Edit edit)
+{
+    State before = state();
+    const bool raised = edit();
+    if (state() == before)
+        return raised;
+    if (run == EditRun::None || run != m_run || !m_undoState)
+        m_undoState = std::move(before);
+    m_redoState.reset();
+    m_run = run;
+    return raised;
+}
+
 bool SelectionBox::typeCharacter(QStringView character)
+{
+    return recordEdit(EditRun::Typing, [&] { return insertCharacter(character); });
+}
+
+bool SelectionBox::insertCharacter(QStringView character)
 {
     const char32_t codePoint = character.isEmpty() ? 0 : character.toUcs4().value(0);
     const bool wholeCodePoint = character.size() == (QChar::requiresSurrogates(codePoint) ? 2 : 1);
@@ -182,6 +210,11 @@ bool SelectionBox::typeCharacter(QStringView character)
 
 bool SelectionBox::backspace()
 {
+    return recordEdit(EditRun::Backspace, [this] { return removeBackward(); });
+}
+
+bool SelectionBox::removeBackward()
+{
     qsizetype start = selectionStart();
     qsizetype end = selectionEnd();
     if (start == end && start > 0)
@@ -194,6 +227,11 @@ bool SelectionBox::backspace()
 }
 
 bool SelectionBox::deleteForward()
+{
+    return recordEdit(EditRun::Delete, [this] { return removeForward(); });
+}
+
+bool SelectionBox::removeForward()
 {
     qsizetype start = selectionStart();
     qsizetype end = selectionEnd();
@@ -220,7 +258,8 @@ bool SelectionBox::paste(QStringView clip)
     edited.replace(selectionStart(), selectionEnd() - selectionStart(), line.toString());
     if (edited == m_text)
         return false;
-    return applyEdit(std::move(edited), selectionStart() + int(line.size()));
+    const int caret = selectionStart() + int(line.size());
+    return recordEdit(EditRun::None, [&] { return applyEdit(std::move(edited), caret); });
 }
 
 bool SelectionBox::cut()
@@ -229,7 +268,8 @@ bool SelectionBox::cut()
         return false;
     QString edited = m_text;
     edited.remove(selectionStart(), selectionEnd() - selectionStart());
-    return applyEdit(std::move(edited), selectionStart());
+    const int caret = selectionStart();
+    return recordEdit(EditRun::None, [&] { return applyEdit(std::move(edited), caret); });
 }
 
 bool SelectionBox::userEdit(const QString& text, int caret)
@@ -239,7 +279,7 @@ bool SelectionBox::userEdit(const QString& text, int caret)
         setEditSelection(caret, caret);
         return false;
     }
-    return applyEdit(kept, caret);
+    return recordEdit(EditRun::None, [&] { return applyEdit(kept, caret); });
 }
 
 bool SelectionBox::pick(int position)
@@ -247,6 +287,7 @@ bool SelectionBox::pick(int position)
     if (position < 0 || position >= count())
         return false;
     m_dropped = false;
+    forgetEdits();
     showRow(position);
     return true;
 }
@@ -263,8 +304,43 @@ bool SelectionBox::arrow(int delta)
     const int target = int(std::clamp<qint64>(from + delta, 0, count() - 1));
     if (target == m_index)
         return false;
+    forgetEdits();
     showRow(target);
     return true;
+}
+
+bool SelectionBox::undo()
+{
+    if (!m_undoState)
+        return false;
+    m_redoState = state();
+    restore(*std::exchange(m_undoState, std::nullopt));
+    return true;
+}
+
+bool SelectionBox::redo()
+{
+    if (!m_redoState)
+        return false;
+    m_undoState = state();
+    restore(*std::exchange(m_redoState, std::nullopt));
+    return true;
+}
+
+void SelectionBox::restore(State state)
+{
+    m_index = state.index;
+    m_text = std::move(state.text);
+    m_anchor = state.anchor;
+    m_caret = state.caret;
+    endRun();
+}
+
+void SelectionBox::forgetEdits()
+{
+    m_undoState.reset();
+    m_redoState.reset();
+    endRun();
 }
 
 bool SelectionBox::applyEdit(QString text, int caret)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 // The behaviour of one editable selection box (a combo box with a field and a
@@ -13,6 +14,10 @@
 //
 // Operations named after user input return true when the box raises its
 // change event. Operations from code (setItemIndex, setText ...) never do.
+//
+// The box undoes the user's last edit, as an edit control does: a run of typed
+// characters (or of Backspace, or of Delete) counts as one edit; a row picked or
+// stepped to, or any change from code, leaves nothing to undo.
 // Positions in the text are UTF-16 indices, as in QString and QLineEdit.
 class SelectionBox {
 public:
@@ -77,8 +82,39 @@ public:
     // Keyboard focus arrives. By Tab, a shortcut or the window's activation
     // the whole field is highlighted; a mouse click sets its own caret.
     void focusIn(bool highlightAll);
+    // Back to the state before the last edit (text, highlight, row), and forth
+    // again; one step each way. Both raise the event when they change anything.
+    bool undo();
+    bool redo();
+    bool canUndo() const { return m_undoState.has_value(); }
+    bool canRedo() const { return m_redoState.has_value(); }
 
 private:
+    // What an undo brings back.
+    struct State {
+        int index;
+        QString text;
+        int anchor;
+        int caret;
+        bool operator==(const State&) const = default;
+    };
+    // Edits that continue one another while nothing else comes between.
+    enum class EditRun { None, Typing, Backspace, Delete };
+
+    State state() const { return {m_index, m_text, m_anchor, m_caret}; }
+    void restore(State state);
+    // Runs an edit and, if it changed the box, keeps the state before it for undo
+    // (the state before the whole run, while the run goes on).
+    template <typename Edit> bool recordEdit(EditRun run, Edit edit);
+    // The box changed by other means than an edit: undo would restore a stale state.
+    void forgetEdits();
+    void endRun() { m_run = EditRun::None; }
+
+    // The edits themselves, unrecorded.
+    bool insertCharacter(QStringView character);
+    bool removeBackward();
+    bool removeForward();
+
     // After a plain edit the field no longer holds a row's text, so the box
     // reports no row (-1), whatever it showed before; the event is raised.
     bool applyEdit(QString text, int caret);
@@ -98,4 +134,7 @@ private:
     bool m_dropped = false;
     bool m_autoComplete = true;
     bool m_autoDropDown = false;
+    std::optional<State> m_undoState;
+    std::optional<State> m_redoState;
+    EditRun m_run = EditRun::None;
 };

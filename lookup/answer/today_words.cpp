@@ -1,0 +1,30 @@
+#include "today_words.h"
+
+#include "current_codes_text.h"
+
+namespace PlateAnswer {
+
+Text todayInWords(const CurrentCodes::Entry* today)
+{
+    QStringList lines;
+    if (!today) {
+        lines.append(QStringLiteral("Nicht in der heutigen Liste."));
+    } else if (today->status != CurrentCodes::Status::Issued) {
+        lines.append(CurrentCodes::meaningText(*today));
+    } else {
+        // Each issuer on a line of its own, the status after them.
+        for (const CurrentCodes::Issuer& issuer : today->issuers)
+            lines.append(QStringLiteral("%1 (%2)").arg(issuer.name, issuer.state));
+        if (!lines.isEmpty())
+            lines.back() += u',';
+        lines.append(CurrentCodes::statusText(*today));
+        // One issuer: "Landkreis Uckermark (Brandenburg), wieder ausgegeben seit 2014" on one line.
+        if (today->issuers.size() == 1)
+            lines = QStringList{lines.join(u' ')};
+    }
+    lines.append(CurrentCodes::standText(CurrentCodes::stand()));
+    const QString plain = lines.join(u'\n');
+    return {plain.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")), plain};
+}
+
+} // namespace PlateAnswer

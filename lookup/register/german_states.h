@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStringView>
+
+// The sixteen Länder with their ISO 3166-2 codes, as today's list and the generated geodata name them.
+namespace GermanStates {
+
+struct State {
+    const char16_t* name; // "Sachsen"
+    const char16_t* code; // "DE-SN"
+};
+
+// The state with that German name, or nullptr.
+const State* named(QStringView name);
+
+// Whether `code` is one of the sixteen states' ISO 3166-2 codes ("DE-BY"); "DE" and other countries' are not.
+bool isStateCode(QStringView code);
+
+} // namespace GermanStates
