@@ -3,6 +3,7 @@
 #include "current_codes.h"
 #include "current_codes_text.h"
 #include "germany_map.h"
+#include "map_geometry.h"
 #include "plate_answer.h"
 #include "plate_register.h"
 #include "plate_search.h"
@@ -40,6 +41,7 @@ TSearchForm::TSearchForm(QWidget* owner)
 {
     ui->setupUi(this);
     ui->StandLabel->setText(CurrentCodes::standText(CurrentCodes::stand()));
+    MapViewLegendChange(ui->MapView->legend());
 
     ui->ResultView->setModel(m_results);
     connect(ui->ResultView->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -211,6 +213,17 @@ void TSearchForm::showAnswer(const QModelIndex& current)
     ui->OriginLabel->setAccessibleDescription(PlateAnswer::originInWords(answer.origin));
     ui->OriginLabel->setVisible(!answer.origin.positions.isEmpty());
     ui->MapView->setSubject(answer.stateCodes, answer.places, answer.nationwide);
+}
+
+void TSearchForm::MapViewStateActivate(const QString& stateCode)
+{
+    ui->SearchEdit->setText(MapGeometry::stateName(stateCode));
+}
+
+void TSearchForm::MapViewLegendChange(const QString& legend)
+{
+    ui->MapLegend->setText(legend);
+    ui->MapLegend->setVisible(!legend.isEmpty());
 }
 
 void TSearchForm::ResultViewActivate(const QModelIndex& index)

@@ -48,6 +48,10 @@ public Q_SLOTS:
     void SeenActionExecute();
     // Takes back the last marking, and the one before with the next press.
     void UndoSeenActionExecute();
+    // A state picked on the map lists its codes, as its name typed would.
+    void MapViewStateActivate(const QString& stateCode);
+    // The line under the map names the places it could only number.
+    void MapViewLegendChange(const QString& legend);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -38,12 +38,14 @@ qt_version=${qt_version%%-*}
 # - Bundled third-party libraries (zlib, PCRE2, libpng, FreeType, HarfBuzz) so that nothing from the Linux
 #   machine can be found and linked; FreeType is what the offscreen plug-in draws text with.
 # - No Direct2D plug-in. Turning it off also needs directwrite3 off: otherwise qwindows.dll references
-#   QWindowsDirectWriteFontDatabase, which is only compiled with Direct2D, and fails to link.
+#   QWindowsDirectWriteFontDatabase, which is only compiled with Direct2D, and fails to link. And DirectWrite
+#   itself off: Qt's DirectWrite font engine is only compiled with Direct2D, and the print engine, which
+#   refers to it, would not link; fonts come from GDI, as on Windows 7.
 configure_options="-xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32- -qt-host-path /usr
 -release -shared -opensource -confirm-license -nomake examples -nomake tests -nomake benchmarks
 -no-opengl -no-dbus -no-icu -no-glib -no-pkg-config -no-feature-vulkan
 -no-feature-network -no-feature-sql -no-feature-xml -no-feature-concurrent
--no-feature-direct2d -no-feature-directwrite3 -no-feature-zstd -no-feature-androiddeployqt
+-no-feature-direct2d -no-feature-directwrite -no-feature-directwrite3 -no-feature-zstd -no-feature-androiddeployqt
 -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-doubleconversion"
 host_cmake_option="-DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake"
 cmake_options="-DCMAKE_TOOLCHAIN_FILE=$toolchain $host_cmake_option"

@@ -51,7 +51,10 @@ PlateAnswer::Answer answerForCode(const QString& code)
     const int row = int(PlateRegister::codes().indexOf(code));
     const int today = CurrentCodes::indexOf(code);
     const auto known = [](QStringView) { return true; };
-    return PlateAnswer::answerFor(row, today < 0 ? nullptr : &CurrentCodes::entries()[today], known);
+    return PlateAnswer::answerFor(
+            PlateAnswer::subjectOf(row, code, row < 0 ? QString() : PlateRegister::places()[row],
+                    today < 0 ? nullptr : &CurrentCodes::entries()[today]),
+            known);
 }
 
 // Every name or number that covers another, a dot, or the edge of the picture; every named place left

@@ -376,10 +376,9 @@ void TestPlateAnswer::answerFromWhatItIsHanded()
     QFETCH(bool, nationwide);
     const CurrentCodes::Entry entry{
             u"QD"_s, {{u"Landkreis Quellenau"_s, u"Bayern"_s, issuerState}}, CurrentCodes::Status::Issued, 0};
-    PlateAnswer::Subject subject{
-            u"QD"_s, label, issuerState.isEmpty() ? nullptr : &entry, std::nullopt, townState};
+    PlateAnswer::Subject subject{u"QD"_s, label, issuerState.isEmpty() ? nullptr : &entry, std::nullopt};
     if (!town.isEmpty())
-        subject.town = Places::Point{town, 50.0, 9.0};
+        subject.town = Places::Point{town, 50.0, 9.0, townState};
     const auto onlyAB = [](QStringView code) { return code == u"AB"; };
     const PlateAnswer::Answer answer = PlateAnswer::answerFor(subject, onlyAB);
     QCOMPARE(answer.code, u"QD"_s);

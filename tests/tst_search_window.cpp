@@ -1,5 +1,7 @@
 #include "MainUnit.h"
 #include "SearchUnit.h"
+#include "current_codes.h"
+#include "germany_map.h"
 #include "infobox_unit.h"
 #include "plate_register.h"
 #include "tapplication.h"
@@ -55,6 +57,9 @@ private Q_SLOTS:
     void noteLinkSelectsThatCodesRow_data();
     void noteLinkSelectsThatCodesRow();
     void paneLinksByKeyboard();
+    void mapListsTheCodesOfAState_data();
+    void mapListsTheCodesOfAState();
+    void mapTakesThePanesFreeHeight();
     void standShownUnderTheResults();
 
 private:
@@ -421,6 +426,84 @@ void TestSearchWindow::paneLinksByKeyboard()
     QTest::keyClick(SearchForm->windowHandle(), Qt::Key_Return);
     QCOMPARE(CodeLabel(SearchForm)->text(), u"UM"_s);
     QVERIFY(SearchForm->isVisible());
+}
+
+void TestSearchWindow::mapListsTheCodesOfAState_data()
+{
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("name");
+    QTest::addRow("a click on Sachsen") << false << u"DE-SN"_s << u"Sachsen"_s;
+    QTest::addRow("Enter on Hamburg") << true << u"DE-HH"_s << u"Hamburg"_s;
+}
+
+void TestSearchWindow::mapListsTheCodesOfAState()
+{
+    QFETCH(bool, byKeyboard);
+    QFETCH(QString, state);
+    QFETCH(QString, name);
+    openSearch();
+    QTest::keyClicks(SearchEdit(SearchForm), u"M"_s);
+    GermanyMap* map = MapView(SearchForm);
+    QTRY_VERIFY(map->isVisible() && map->height() >= 160);
+    if (byKeyboard) {
+        map->setFocus(Qt::TabFocusReason);
+        map->setCurrentState(state);
+        QTest::keyClick(SearchForm->windowHandle(), Qt::Key_Return);
+    } else {
+        // Leipzig, well inside Sachsen.
+        QTest::mouseClick(map, Qt::LeftButton, {}, map->positionOf(51.34, 12.37).toPoint());
+    }
+    QCOMPARE(SearchEdit(SearchForm)->text(), name);
+    QStringList listed;
+    for (int row = 0; row < ResultView(SearchForm)->model()->rowCount(); ++row)
+        listed.append(cell(row, 0));
+    // Every code the state issues today, by today's list itself.
+    QStringList missing;
+    for (const CurrentCodes::Entry& entry : CurrentCodes::entries()) {
+        const bool ours = std::any_of(entry.issuers.cbegin(), entry.issuers.cend(),
+                [&](const CurrentCodes::Issuer& issuer) { return issuer.stateCode == state; });
+        if (ours && !listed.contains(entry.code))
+            missing.append(entry.code);
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(u' ')));
+    QVERIFY(!listed.contains(u"M"_s));
+    // The pane answers for the first of them, and the map stays on the state.
+    QCOMPARE(CodeLabel(SearchForm)->text(), listed.value(0));
+    QCOMPARE(map->currentState(), state);
+}
+
+void TestSearchWindow::mapTakesThePanesFreeHeight()
+{
+    openSearch();
+    QTest::keyClicks(SearchEdit(SearchForm), u"BK"_s);
+    GermanyMap* map = MapView(SearchForm);
+    // How tall Germany is drawn: from the dune of Sylt to the Oberstdorf Alps.
+    const auto drawnHeight = [map] {
+        return map->positionOf(47.3, 10.2).y() - map->positionOf(55.05, 8.4).y();
+    };
+    QList<double> heights;
+    for (const QSize size : {QSize(940, 600), QSize(1600, 1000)}) {
+        SearchForm->resize(size);
+        QTRY_COMPARE(SearchForm->size(), size);
+        QTRY_VERIFY(map->height() > 0);
+        // The map ends where the lines under it begin: nothing but them below it in the pane.
+        const QWidget* below =
+                MapLegend(SearchForm)->isVisible() ? MapLegend(SearchForm) : MapCaption(SearchForm);
+        QVERIFY2(below->geometry().top() - map->geometry().bottom() <= 10,
+                qPrintable(u"%1 below the map"_s.arg(below->geometry().top() - map->geometry().bottom())));
+        // Germany fills the map's height, in its own proportions, or its width where that is narrower.
+        const double filled = std::max(drawnHeight() / map->height(),
+                (map->positionOf(51.15, 15.04).x() - map->positionOf(50.85, 5.87).x()) / map->width());
+        QVERIFY2(filled > 0.85, qPrintable(QString::number(filled)));
+        heights.append(drawnHeight());
+    }
+    const double small = heights[0];
+    const double large = heights[1];
+    // In a large window of a common screen's shape Germany is as tall as the map, and the map is as tall as
+    // the pane lets it be; four hundred pixels more window give it nearly as many.
+    QVERIFY2(large / map->height() > 0.85, qPrintable(u"%1 of %2"_s.arg(large).arg(map->height())));
+    QVERIFY2(large - small > 300, qPrintable(u"%1 -> %2"_s.arg(small).arg(large)));
 }
 
 TAFELWEISER_WIDGET_TEST_MAIN(TestSearchWindow)

@@ -142,6 +142,10 @@ inline GermanyMap* MapView(const TSearchForm* window)
 {
     return control<GermanyMap>(window, "MapView");
 }
+inline QLabel* MapLegend(const TSearchForm* window)
+{
+    return control<QLabel>(window, "MapLegend");
+}
 inline QLabel* MapCaption(const TSearchForm* window)
 {
     return control<QLabel>(window, "MapCaption");

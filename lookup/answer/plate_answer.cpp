@@ -10,13 +10,12 @@ namespace PlateAnswer {
 Subject subjectOf(
         int registerRow, const QString& code, const QString& label, const CurrentCodes::Entry* today)
 {
-    Subject subject{code, registerRow >= 0 ? label : QString(), today, std::nullopt, {}};
+    Subject subject{code, registerRow >= 0 ? label : QString(), today, std::nullopt};
     if (registerRow < 0)
         return subject;
     for (const Places::Entry& entry : Places::entries()) {
         if (entry.kind == Places::Kind::Register && entry.row == registerRow) {
             subject.town = entry.point;
-            subject.townState = entry.stateCode;
             break;
         }
     }
@@ -63,8 +62,8 @@ Answer answerFor(const Subject& subject, const std::function<bool(QStringView)>&
             answer.stateCodes.append(stateCode);
     };
     bool federal = false;
-    if (inRegister)
-        mark(subject.town, subject.townState);
+    if (inRegister && subject.town)
+        mark(subject.town, subject.town->stateCode);
     if (today) {
         for (const CurrentCodes::Issuer& issuer : today->issuers) {
             federal = federal || issuer.stateCode == u"DE";

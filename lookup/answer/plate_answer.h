@@ -27,10 +27,9 @@ struct Subject {
     QString label;
     // The code's entry in today's list; nullptr where the list lacks it.
     const CurrentCodes::Entry* today = nullptr;
-    // The town the register's label names, and the state it lies in (ISO 3166-2); none for a code only
-    // today's list holds and for a row without a point.
+    // The town the register's label names, with the state it lies in; none for a code only today's list
+    // holds and for a row without a point.
     std::optional<Places::Point> town;
-    QString townState;
 };
 
 // A subject from register row `registerRow` (-1 for a code only today's list holds), with its town from

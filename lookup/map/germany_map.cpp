@@ -416,10 +416,17 @@ void GermanyMap::paintPlaces(QPainter& painter) const
     painter.setBrush(ink);
     for (const QRectF& dot : m_labels.dots)
         painter.drawEllipse(dot.center(), MapLabels::dotRadius, MapLabels::dotRadius);
-    painter.setPen(ink);
     const QFont numbers = numberFont(font());
+    QColor halo = colours.color(QPalette::Base);
+    halo.setAlphaF(0.8f);
     for (const MapLabels::Label& label : m_labels.labels) {
         painter.setFont(label.numbered ? numbers : font());
+        // A thin rim of the land's colour keeps a name legible where it crosses a border; one pixel, which
+        // the room between names and dots leaves free.
+        painter.setPen(halo);
+        for (const QPointF offset : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
+            painter.drawText(label.rect.translated(offset), Qt::AlignCenter, label.text);
+        painter.setPen(ink);
         painter.drawText(label.rect, Qt::AlignCenter, label.text);
     }
     painter.setFont(font());

@@ -4,13 +4,13 @@
 # server's auto-repeat, both lists clicked through quickly. After each abuse
 # the boxes' texts are read back through the clipboard and must show one
 # register row (or the mirror rule's empty field), and a key typed afterwards
-# must show on screen within 100 ms.
+# must still show on screen; how fast it shows is printed, as a figure (speed is
+# judged by `make bench`, where a busy machine cannot fail a build).
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../lib/common.sh"
 program=$1
 register="$here/../../lookup/plate_register.csv"
 probe="$here/xprobe.py"
-limit_ms=100
 
 start_display
 for tool in xclip /usr/bin/python3; do
@@ -18,12 +18,9 @@ for tool in xclip /usr/bin/python3; do
 done
 /usr/bin/python3 "$probe" autorepeat
 /usr/bin/python3 "$probe" keymap '😀שלום👍مرحبا' || fail "the keymap could not be extended"
-"$program" >"$scratch/program.log" 2>&1 &
-app=$!
-started_pids+=($app)
-window=$(wait_for_window Tafelweiser)
+start_program "$program"
 activate_window "$window"
-sleep 0.3
+wait_for_quiet
 read -r x y _ _ < <(geometry_of "$window")
 code_field=$(control_at "$window" kennzeichenCB) place_field=$(control_at "$window" OrtCB)
 code_button=$(control_at "$window" kennzeichenCB arrow) place_button=$(control_at "$window" OrtCB arrow)
@@ -46,44 +43,31 @@ expect_row() {
     read_pair
     row=$(/usr/bin/python3 "$probe" row "$register" "$scratch/code" "$scratch/place") || fail "after $1: $row"
 }
-# expect_responsive LETTER WHAT [place]: clicks into the code box (or the place box) and times LETTER
-# until the other box's region changes; the focused field's blinking caret would change its own region anyway.
-# A machine busy with other work can hold one key back for a while, so a slow key is timed twice more, each
-# time from both boxes empty (Backspace over the whole field first) so that the letter moves the other box
-# again; a program that stays slow after the abuse is slow all three times.
+# expect_responsive LETTER WHAT [place]: clicks into the code box (or the place box), types LETTER and waits
+# until the other box's region changes (the focused field's blinking caret would change its own region
+# anyway); fails when it does not by the cap, and records how long it took.
 expect_responsive() {
-    local letter=$1 what=$2 field=$code_field region=$place_region ms attempt tried=()
+    local letter=$1 what=$2 field=$code_field region=$place_region ms
     if [ "${3:-}" = place ]; then
         field=$place_field region=$code_region
     fi
-    for attempt in 1 2 3; do
-        if [ "$attempt" = 1 ]; then
-            # shellcheck disable=SC2086
-            click_field $field ctrl+a
-        else
-            # shellcheck disable=SC2086
-            click_field $field ctrl+a BackSpace
-        fi
-        sleep 0.3
-        # shellcheck disable=SC2086
-        ms=$(/usr/bin/python3 "$probe" latency $region "$letter") || fail "after $what the key $letter showed nothing: $ms"
-        tried+=("$ms")
-        if [ "$ms" -le "$limit_ms" ]; then
-            echo "after $what: a key showed in $ms ms (tries: ${tried[*]} ms)"
-            latencies+=("$ms")
-            return 0
-        fi
-    done
-    fail "after $what the key $letter took ${tried[*]} ms to show in three tries (limit $limit_ms ms)"
+    # shellcheck disable=SC2086
+    click_field $field ctrl+a
+    wait_for_quiet
+    # shellcheck disable=SC2086
+    ms=$(/usr/bin/python3 "$probe" latency $region "$letter" "$wait_cap") || fail "after $what the key $letter showed nothing: $ms"
+    echo "after $what: a key showed in $ms ms"
+    latencies+=("$ms")
 }
 # xdotool types characters outside the keymap by remapping a spare key; a click soon
 # after that remapping may not reach the field (seen under Xvfb), so a click on the
 # window's background takes it, and fields are clicked twice.
 type_unicode() {
     xdotool type --delay 80 "$1"
-    # Give the program time to take the keymap back before the next click (slow under the sanitizers).
-    sleep 0.6
-    xdotool mousemove $((x + 4)) $((y + 4)) click 1 sleep 0.2
+    # The program takes the keymap back before the next click (slow under the sanitizers).
+    wait_for_quiet
+    xdotool mousemove $((x + 4)) $((y + 4)) click 1
+    wait_for_quiet
 }
 latencies=()
 
@@ -97,7 +81,7 @@ expect_row "typing hh"
 put_clipboard "$scratch/megabyte"
 # shellcheck disable=SC2086
 click_field $code_field ctrl+a ctrl+v
-sleep 0.5
+wait_for_quiet
 read_pair
 [ "$(cat "$scratch/code")" = "$(head -c 32767 "$scratch/megabyte")" ] ||
     fail "the pasted megabyte left $(wc -c <"$scratch/code") bytes in the code box, expected its first 32767"
@@ -110,7 +94,7 @@ expect_responsive m "a megabyte pasted into the code box"
 put_clipboard "$scratch/megabyte-rtl"
 # shellcheck disable=SC2086
 click_field $place_field ctrl+a ctrl+v
-sleep 0.5
+wait_for_quiet
 read_pair
 [ "$(wc -m <"$scratch/place")" -ge 32000 ] || fail "the place box kept $(wc -m <"$scratch/place") characters of the pasted megabyte"
 [ ! -s "$scratch/code" ] || fail "after the paste into the place box the code box still holds '$(cat "$scratch/code")'"
@@ -141,13 +125,13 @@ start_row=$row
 # shellcheck disable=SC2086
 click_field $place_field
 /usr/bin/python3 "$probe" hold Down 2
-sleep 0.3
+wait_for_quiet
 expect_row "holding Down in the place box"
 [ "$row" -gt $((start_row + 5)) ] || fail "holding Down for 2 s moved from row $start_row to $row only: no auto-repeat"
 # shellcheck disable=SC2086
 click_field $code_field ctrl+a
 /usr/bin/python3 "$probe" hold x 2
-sleep 0.3
+wait_for_quiet
 read_pair
 held=$(cat "$scratch/code")
 [ "${#held}" -gt 5 ] && [ -z "${held//x/}" ] || fail "holding x for 2 s left the code box at '$held'"
@@ -156,7 +140,7 @@ held=$(cat "$scratch/code")
 click_field $code_field End
 # Held a second longer than the letter, so that it outlasts the letter's repeats however busy the machine is.
 /usr/bin/python3 "$probe" hold BackSpace 3
-sleep 0.3
+wait_for_quiet
 read_pair
 [ ! -s "$scratch/code" ] || fail "holding Backspace for 3 s left the code box at '$(cat "$scratch/code")'"
 expect_responsive s "keys held for two seconds"

@@ -8,22 +8,14 @@ register="$here/../../lookup/plate_register.csv"
 
 start_display
 command -v xclip >/dev/null || fail "xclip is missing; run scripts/install_deps.sh test"
-"$program" >"$scratch/first.log" 2>&1 &
-first=$!
-started_pids+=($first)
-first_window=$(wait_for_window Tafelweiser)
-"$program" >"$scratch/second.log" 2>&1 &
-second=$!
-started_pids+=($second)
-for tries in $(seq 100); do
-    second_window=$(xdotool search --onlyvisible --name '^Tafelweiser$' 2>/dev/null | grep -vx "$first_window" | head -n 1 || true)
-    [ -n "$second_window" ] && break
-    sleep 0.05
-done
-[ -n "$second_window" ] || fail "the second copy showed no window"
+start_program --log "$scratch/first.log" "$program"
+first=$app first_window=$window
+# The second copy's window is one other than the first's.
+start_program --log "$scratch/second.log" "$program"
+second=$app second_window=$window
 kill -0 "$first" 2>/dev/null || fail "the first copy ended when the second started"
 xdotool windowmove "$first_window" 40 100 windowmove "$second_window" 40 400
-sleep 0.5
+wait_for_quiet
 
 # Types into one copy's code box and reads both boxes of both copies.
 type_into() {

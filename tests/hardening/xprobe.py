@@ -6,8 +6,8 @@ process so that no process start-up lands inside a measurement.
   xprobe.py keymap TEXT             give every character of TEXT that the
                                     keymap lacks a spare key code of its own
   xprobe.py hold KEY SECONDS        hold a key down, as a stuck key would
-  xprobe.py latency X Y W H KEY     press KEY and print the milliseconds until
-                                    the region changes; fails after 2 s
+  xprobe.py latency X Y W H KEY CAP press KEY and print the milliseconds until
+                                    the region changes; fails after CAP seconds
   xprobe.py row CSV CODE PLACE      print the register row that the code box
                                     text in file CODE and the place box text
                                     in file PLACE both show; fails if none
@@ -79,18 +79,19 @@ def main():
     if command == "latency":
         x, y, w, h = (int(v) for v in sys.argv[2:6])
         code = keycode(d, sys.argv[6])
+        cap = float(sys.argv[7])
         root = d.screen().root
         before = grab(root, x, y, w, h)
         start = time.monotonic()
         xtest.fake_input(d, X.KeyPress, code)
         xtest.fake_input(d, X.KeyRelease, code)
         d.sync()
-        while time.monotonic() - start < 2.0:
+        while time.monotonic() - start < cap:
             if grab(root, x, y, w, h) != before:
                 print(round((time.monotonic() - start) * 1000))
                 return
             time.sleep(0.002)
-        sys.exit("the region did not change within 2 s")
+        sys.exit(f"the region did not change within {cap:g} s")
     sys.exit(__doc__)
 
 

@@ -113,15 +113,18 @@ start_session_bus() {
 # wait_for_window TITLE [any] [OLD_ID ...]: waits for a top-level window with exactly this title, other than the
 # OLD_IDs, visible (with "any", also one that is not mapped, such as a minimised one); prints its id.
 wait_for_window() {
-    local title=$1 id deadline=$((SECONDS + wait_cap))
+    local title=$1 id deadline=$((SECONDS + wait_cap)) old=(-e none)
     local only=(--onlyvisible)
     shift
     if [ "${1:-}" = any ]; then
         only=()
         shift
     fi
+    for id in "$@"; do
+        old+=(-e "$id")
+    done
     while :; do
-        id=$(xdotool search "${only[@]}" --name "^${title}\$" 2>/dev/null | grep -vxF -e "${@:-none}" | head -n 1 || true)
+        id=$(xdotool search "${only[@]}" --name "^${title}\$" 2>/dev/null | grep -vxF "${old[@]}" | head -n 1 || true)
         if [ -n "$id" ]; then
             echo "$id"
             return 0
@@ -229,7 +232,11 @@ control_region() {
 click_field() {
     local x=$1 y=$2
     shift 2
-    xdotool key Escape mousemove "$x" "$y" click 1 sleep 0.2 click 1 sleep 0.1 ${1:+key "$@"}
+    xdotool key Escape mousemove "$x" "$y" click 1
+    wait_for_quiet
+    xdotool click 1
+    wait_for_quiet
+    [ $# -eq 0 ] || xdotool key "$@"
 }
 
 # Waits for a process started by this shell and sets exit_code to its exit
