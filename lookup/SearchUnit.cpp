@@ -1,5 +1,6 @@
 #include "SearchUnit.h"
 
+#include "BingoUnit.h"
 #include "current_codes.h"
 #include "current_codes_text.h"
 #include "germany_map.h"
@@ -252,6 +253,17 @@ void TSearchForm::showEvent(QShowEvent* event)
     TForm::showEvent(event);
     ui->SearchEdit->setFocus(Qt::ShortcutFocusReason);
     ui->SearchEdit->selectAll();
+}
+
+void TSearchForm::BingoActionExecute()
+{
+    if (!m_bingo) {
+        m_bingo = new TBingoForm(this);
+        m_bingo->completeCreation();
+    }
+    m_bingo->show();
+    m_bingo->raise();
+    m_bingo->activateWindow();
 }
 
 void TSearchForm::keyPressEvent(QKeyEvent* event)

@@ -11,6 +11,7 @@
 class QModelIndex;
 class SearchResultModel;
 class SeenCollection;
+class TBingoForm;
 
 namespace Ui {
 class TSearchForm;
@@ -52,6 +53,8 @@ public Q_SLOTS:
     void MapViewStateActivate(const QString& stateCode);
     // The line under the map names the places it could only number.
     void MapViewLegendChange(const QString& legend);
+    // "Kennzeichen-Bingo ...": the bingo dialog, made on first use and kept with this window.
+    void BingoActionExecute();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -80,6 +83,7 @@ private:
     // Ctrl+Z in the field takes back a marking only while the field has not been edited since it.
     bool m_markedSinceEdit = false;
     bool m_offeredNewCollection = false;
+    TBingoForm* m_bingo = nullptr;
 };
 
 // Empty until the search window is first used, and again once it is destroyed.

@@ -98,6 +98,7 @@ class TestGermanyMap : public QObject {
 private Q_SLOTS:
     void keepsGermanysProportions_data();
     void keepsGermanysProportions();
+    void sharpAgainAfterAResize();
     void dotLandsWhereTheProjectionPutsTheTown_data();
     void dotLandsWhereTheProjectionPutsTheTown();
     void projectionAgreesWithTheOutlines_data();
@@ -150,6 +151,27 @@ void TestGermanyMap::keepsGermanysProportions()
     const double across = std::min(size.width() / (goerlitz.x() - aachen.x()),
             size.height() / (map.positionOf(47.3, 10.2).y() - map.positionOf(55.05, 8.4).y()));
     QVERIFY2(across > 1.0 && across < 1.2, qPrintable(QString::number(across)));
+}
+
+void TestGermanyMap::sharpAgainAfterAResize()
+{
+    // Between sizes the map may stretch what it drew for the last one, but it settles on the picture a map
+    // made at the new size draws.
+    const QList<Point> places = {{u"Dresden"_s, 51.05, 13.74, u"DE-SN"_s}};
+    GermanyMap fresh;
+    fresh.resize(300, 340);
+    fresh.setSubject({u"DE-SN"_s}, places, false);
+    const QImage expected = rendered(fresh);
+    GermanyMap map;
+    map.resize(300, 300);
+    map.setSubject({u"DE-SN"_s}, places, false);
+    map.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&map));
+    map.clearFocus(); // the fresh map shows no focus outline either
+    rendered(map);
+    map.resize(300, 340);
+    QTRY_COMPARE(map.size(), QSize(300, 340));
+    QTRY_COMPARE(rendered(map), expected);
 }
 
 void TestGermanyMap::dotLandsWhereTheProjectionPutsTheTown_data()

@@ -190,15 +190,16 @@ void TestPlateAnswer::letterOrigin_data()
             << u"DB"_s << QStringList{u"Deutsche Bundesbahn"_s} << u"<u>D</u>eutsche <u>B</u>undesbahn"_s;
     QTest::addRow("an exception with a word of its own")
             << u"HH"_s << QStringList{u"Hamburg"_s} << u"<u>H</u>ansestadt <u>H</u>amburg"_s;
-    QTest::addRow("a later consonant of the word, where nothing else reaches")
+    QTest::addRow("a later letter of the word, where nothing else reaches")
             << u"FD"_s << QStringList{u"Fulda"_s} << u"<u>F</u>ul<u>d</u>a"_s;
     QTest::addRow("the seat's reading before a later consonant of the name")
             << u"SHG"_s << QStringList{u"Schaumburg"_s, u"Stadthagen"_s}
             << u"<u>S</u>tadt<u>h</u>a<u>g</u>en"_s;
     QTest::addRow("\"Bad\" gives no letter")
             << u"BLB"_s << QStringList{u"Bad Berleburg"_s} << u"Bad <u>B</u>er<u>l</u>e<u>b</u>urg"_s;
-    QTest::addRow("a later vowel no rule reaches: nothing marked")
-            << u"MY"_s << QStringList{u"Mayen"_s} << u"Mayen"_s;
+    QTest::addRow("a later vowel, too") << u"MY"_s << QStringList{u"Mayen"_s} << u"<u>M</u>a<u>y</u>en"_s;
+    QTest::addRow("a letter the name lacks: nothing marked")
+            << u"RM"_s << QStringList{u"Röbel"_s} << u"Röbel"_s;
     // A name part begins a letter as well as a word does; the name is read before its seat.
     QTest::addRow("a part as good as a later word")
             << u"ASL"_s << QStringList{u"Aschersleben-Stassfurter Landkreis"_s, u"Aschersleben"_s}

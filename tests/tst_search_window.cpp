@@ -447,7 +447,10 @@ void TestSearchWindow::mapListsTheCodesOfAState()
     GermanyMap* map = MapView(SearchForm);
     QTRY_VERIFY(map->isVisible() && map->height() >= 160);
     if (byKeyboard) {
-        map->setFocus(Qt::TabFocusReason);
+        // Tab from the field: the results, the note's links if any, then the map.
+        for (int tabs = 0; tabs < 6 && !map->hasFocus(); ++tabs)
+            QTest::keyClick(SearchForm->windowHandle(), Qt::Key_Tab);
+        QVERIFY2(map->hasFocus(), qPrintable(QApplication::focusWidget()->objectName()));
         map->setCurrentState(state);
         QTest::keyClick(SearchForm->windowHandle(), Qt::Key_Return);
     } else {

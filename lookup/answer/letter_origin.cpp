@@ -86,9 +86,9 @@ QList<bool> usableLetters(QStringView word)
 // Every way of finding `code`'s letters in `word` by the rule. The first letter begins a word; each next one
 // follows the last directly (cost 0), begins a word or a part of one (1: "Aschers|leben" is as good a start
 // as "Landkreis"), is the next consonant (3), or, for the code's last letter, ends a word (4); with
-// `anyConsonant`, also any later consonant of the same word (5: "Ful|d|a"). The cheapest way wins.
+// `anyLetter`, also any later letter of the same word (5: "Ful|d|a", "Ma|y|en"). The cheapest way wins.
 void align(QStringView code, QStringView word, const QList<bool>& partStart, const QList<bool>& usable,
-        bool anyConsonant, Alignment& current, QList<Alignment>& found)
+        bool anyLetter, Alignment& current, QList<Alignment>& found)
 {
     const int k = int(current.positions.size());
     if (k == code.size()) {
@@ -113,13 +113,13 @@ void align(QStringView code, QStringView word, const QList<bool>& partStart, con
             cost = 3;
         else if (k == code.size() - 1 && endsWord(word, p))
             cost = 4;
-        else if (anyConsonant && !isVowel(word[p]) && sameWord(word, previous, p))
+        else if (anyLetter && sameWord(word, previous, p))
             cost = 5;
         if (cost < 0)
             continue;
         current.positions.append(p);
         current.cost += cost;
-        align(code, word, partStart, usable, anyConsonant, current, found);
+        align(code, word, partStart, usable, anyLetter, current, found);
         current.cost -= cost;
         current.positions.removeLast();
     }
@@ -162,8 +162,8 @@ Origin letterOrigin(QStringView code, const QStringList& candidates)
         return *exception;
     if (!isCode(code))
         return {};
-    // Any later consonant of the same word only where neither name nor seat has a reading without one.
-    for (const bool anyConsonant : {false, true}) {
+    // Any later letter of the same word only where neither name nor seat has a reading without one.
+    for (const bool anyLetter : {false, true}) {
         for (const QString& word : candidates) {
             const QList<bool> starts = partStarts(word);
             const QList<bool> usable = usableLetters(word);
@@ -172,7 +172,7 @@ Origin letterOrigin(QStringView code, const QStringList& candidates)
                 if (!startsWord(word, p) || word[p].toUpper() != code[0] || !usable[p])
                     continue;
                 Alignment first{{p}, 0};
-                align(code, word, starts, usable, anyConsonant, first, found);
+                align(code, word, starts, usable, anyLetter, first, found);
                 if (!found.isEmpty())
                     break; // the first word that can begin the code
             }

@@ -188,6 +188,14 @@ GermanyMap::GermanyMap(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true); // the pointer shows where a click picks a state
     setAccessibleName(QStringLiteral("Karte"));
+    // The sharp layers follow once the size has settled: resizing the window, or stepping through rows,
+    // redraws them once, not at every step.
+    m_refine.setSingleShot(true);
+    m_refine.setInterval(150);
+    connect(&m_refine, &QTimer::timeout, this, [this] {
+        renderLayers();
+        update();
+    });
 }
 
 void GermanyMap::setSubject(
@@ -333,6 +341,8 @@ void GermanyMap::renderLayers()
     };
     m_land = layer();
     m_borders = layer();
+    m_layerTransform = planeToWidget();
+    m_refine.stop();
 
     QPainter painter(&m_land);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -360,11 +370,21 @@ void GermanyMap::paintEvent(QPaintEvent*)
     if (m_land.isNull() || m_land.devicePixelRatio() != devicePixelRatioF())
         renderLayers();
 
+    // After a change of size the layers drawn for the old one stand in, stretched, until the sharp ones are
+    // drawn: a row whose words take a line more or less must not wait for the whole map to be drawn again.
+    const QTransform stretch = m_layerTransform.inverted() * planeToWidget();
+    if (!stretch.isIdentity() && !m_refine.isActive())
+        m_refine.start();
     QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setTransform(stretch);
     painter.drawPixmap(0, 0, m_land);
+    painter.resetTransform();
     painter.setRenderHint(QPainter::Antialiasing);
     paintTint(painter);
+    painter.setTransform(stretch);
     painter.drawPixmap(0, 0, m_borders);
+    painter.resetTransform();
     paintFocus(painter);
     paintPlaces(painter);
     if (m_nationwide) {
@@ -555,7 +575,6 @@ void GermanyMap::mouseReleaseEvent(QMouseEvent* event)
 
 void GermanyMap::resizeEvent(QResizeEvent* event)
 {
-    m_land = QPixmap();
     arrangeLabels();
     QWidget::resizeEvent(event);
 }

@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <QTransform>
 #include <QWidget>
 
 // A picture of Germany: the 16 states and the coast, the neighbouring countries faint, some states tinted
@@ -74,4 +76,6 @@ private:
     // tint) and the borders (above it).
     QPixmap m_land;
     QPixmap m_borders;
+    QTransform m_layerTransform; // the plane's mapping they were drawn with
+    QTimer m_refine;
 };

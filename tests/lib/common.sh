@@ -202,6 +202,11 @@ region_changed() {
     ! cmp -s <(convert "$2" -crop "$1" +repage rgb:-) <(convert "$scratch/now.png" -crop "$1" +repage rgb:-)
 }
 
+# Whether WINDOW's client area is WIDTH x HEIGHT.
+has_size() {
+    [ "$(geometry_of "$1" | cut -d' ' -f3-4)" = "$2 $3" ]
+}
+
 # Client-area geometry "x y width height" of a window, from xwininfo.
 geometry_of() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
@@ -346,10 +351,14 @@ read_field() {
     wait_until "xclip did not take the clipboard" clipboard_is 'not yet copied'
     click_field "$x" "$y" ctrl+a ctrl+c
     # Once the program has handled the keys, the clipboard holds the field's text, or is as it was when the
-    # field is empty.
-    wait_for_quiet
+    # field is empty; an empty field is told by every process having gone to sleep.
+    wait_until "the program did not settle" copied_or_asleep
     xclip -selection clipboard -o >"$file" 2>/dev/null || true
     [ "$(cat "$file")" != 'not yet copied' ] || : >"$file"
+}
+
+copied_or_asleep() {
+    ! clipboard_is 'not yet copied' || all_asleep_twice
 }
 
 # Whether the CLIPBOARD holds exactly TEXT.

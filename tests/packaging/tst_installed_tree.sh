@@ -109,10 +109,8 @@ exec_line=$(desktop_key "$desktop" Exec)
 command=${exec_line%% *}
 [ "$(PATH="$root/usr/bin" command -v "$command")" = "$program" ] || fail "Exec=$exec_line does not run the installed binary"
 start_display
-PATH="$root/usr/bin:$PATH" $exec_line >"$scratch/program.log" 2>&1 &
-app=$!
-started_pids+=("$app")
-window=$(wait_for_window Tafelweiser)
+# shellcheck disable=SC2086 # the command line splits into words, as the menu splits it
+start_program env PATH="$root/usr/bin:$PATH" $exec_line
 wm_class=$(desktop_key "$desktop" StartupWMClass)
 xprop -id "$window" WM_CLASS | grep -q ", \"$wm_class\"\$" ||
     fail "window class $(xprop -id "$window" WM_CLASS) does not match StartupWMClass=$wm_class"

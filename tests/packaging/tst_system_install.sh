@@ -30,13 +30,15 @@ while read -r entry; do
     [ -e "$entry" ] || echo "$entry"
 done <"$scratch/entries" >"$scratch/new_entries"
 
+# Another package manager (a build beside the tests installing its packages) may hold the lock for minutes;
+# only a lock held past the cap is a fault.
+lock_cap=600
 dpkg_retry() {
-    for _ in $(seq 30); do
-        "$@" >"$scratch/dpkg.log" 2>&1 && return 0
-        grep -q 'lock' "$scratch/dpkg.log" || break
-        sleep 2
+    local deadline=$((SECONDS + lock_cap))
+    until "$@" >"$scratch/dpkg.log" 2>&1; do
+        grep -q 'lock' "$scratch/dpkg.log" && [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 1
     done
-    return 1
 }
 installed=0
 remove_package() {
@@ -48,7 +50,7 @@ remove_package() {
 trap remove_package EXIT
 
 installed=1
-dpkg_retry env DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout=60 "$deb" ||
+dpkg_retry env DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout="$lock_cap" "$deb" ||
     fail "apt-get install $deb failed: $(cat "$scratch/dpkg.log")"
 [ "$(status)" = "install ok installed" ] || fail "after apt-get install the package is '$(status)'"
 
@@ -60,10 +62,8 @@ exec_line=$(desktop_key "$desktop" Exec)
 [ "$(PATH="/usr/bin:$PATH" command -v "${exec_line%% *}")" = /usr/bin/tafelweiser ] ||
     fail "Exec=$exec_line does not run /usr/bin/tafelweiser"
 start_display
-PATH="/usr/bin:$PATH" $exec_line >"$scratch/program.log" 2>&1 &
-app=$!
-started_pids+=("$app")
-window=$(wait_for_window Tafelweiser)
+# shellcheck disable=SC2086 # the command line splits into words, as the menu splits it
+start_program env PATH="/usr/bin:$PATH" $exec_line
 close_and_check_exit "$app" "$window"
 
 dpkg_retry dpkg -r tafelweiser || fail "dpkg -r tafelweiser failed: $(cat "$scratch/dpkg.log")"

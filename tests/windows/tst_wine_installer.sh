@@ -134,21 +134,22 @@ machine=$(registry_mentions | grep -v '^user\.reg$' || true)
 [ -z "$machine" ] || fail "the install wrote to the machine's registry: $machine"
 
 # --- The installed program, started from its Start menu entry as the shell starts it: its main window.
-start_program() {
-    wine start /wait /unix "$shortcut" >"$scratch/program.log" 2>&1 &
-    app=$!
-    started_pids+=("$app")
-    window=$(wait_for_window Tafelweiser)
-    sleep 1
-    read -r _ _ width height < <(geometry_of "$window")
-    [ "$width" = 440 ] && [ "$height" = 65 ] || fail "$1: the main window is ${width}x${height}, expected 440x65"
+run_installed_program() {
+    local deadline=$((SECONDS + wait_cap))
+    start_program wine start /wait /unix "$shortcut"
+    # Wine may size the window after it maps it.
+    until has_size "$window" 440 65; do
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "$1: the main window is $(geometry_of "$window" | cut -d' ' -f3-4 | tr ' ' x), expected 440x65"
+        sleep 0.05
+    done
     close_with_alt_f4 "$window" "$app" || fail "$1: Alt+F4 did not end the program"
     wait_for_exit "$app"
     [ "$exit_code" = 0 ] || fail "$1: the program ended with $exit_code after Alt+F4"
     wineserver -w
 }
 start_display
-start_program "installed"
+run_installed_program "installed"
 
 # --- Installing again over the same version repairs it: a damaged program file is replaced.
 checksums=$(cd "$folder" && find . -type f ! -name uninstall.exe -exec md5sum {} + | LC_ALL=C sort -k 2)
@@ -157,7 +158,7 @@ run_silently "$setup" /S || fail "installing over the installed program ended wi
 [ "$(cd "$folder" && find . -type f ! -name uninstall.exe -exec md5sum {} + | LC_ALL=C sort -k 2)" = "$checksums" ] ||
     fail "installing over it did not restore the installed files"
 [ "$(uninstall_value DisplayVersion)" = "$version" ] || fail "after installing over it the entry's version is '$(uninstall_value DisplayVersion)'"
-start_program "installed over itself"
+run_installed_program "installed over itself"
 
 # --- Silent uninstall: every file, folder, shortcut and registry value gone, the bystanders kept.
 run_silently "$folder/uninstall.exe" /S || fail "the silent uninstall ended with $?"

@@ -61,71 +61,71 @@ field_text() {
     cat "$scratch/field"
 }
 
+# wait_for_field WINDOW CONTROL TEXT WHAT: reads the field until it holds TEXT; fails naming what it last read.
+wait_for_field() {
+    local deadline=$((SECONDS + wait_cap)) text
+    while :; do
+        text=$(field_text "$1" "$2")
+        [ "$text" != "$3" ] || return 0
+        [ "$SECONDS" -lt "$deadline" ] || fail "$4 the field reads '$text', expected '$3'"
+    done
+}
+
+# wait_for_size WINDOW WIDTH HEIGHT WHAT: Wine may size a window after it maps it.
+wait_for_size() {
+    local deadline=$((SECONDS + wait_cap))
+    until has_size "$1" "$2" "$3"; do
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "$4 is $(geometry_of "$1" | cut -d' ' -f3-4 | tr ' ' x), expected ${2}x$3"
+        sleep 0.05
+    done
+}
+
+# Whether WINDOW's WM_STATE is STATE (Iconic, Normal).
+in_state() {
+    xprop -id "$1" WM_STATE 2>/dev/null | grep -q "window state: $2"
+}
+
 # --- Show command 7, a shortcut set to "Minimized": iconified and not active; restored, it is the main
 # window at its size. This runs first, on a display where no window has been active yet: a new Wine
 # process gets the X window ids the last one had, and openbox leaves _NET_ACTIVE_WINDOW naming a window
 # that has gone, so after an earlier run the check could not tell the new window from the old one.
-wine "$launcher" 7 "$windows_program" >"$scratch/launcher.log" 2>&1 &
-app=$!
-started_pids+=("$app")
-window=$(wait_for_window Tafelweiser any)
-for tries in $(seq 50); do
-    xprop -id "$window" WM_STATE 2>/dev/null | grep -q 'window state: Iconic' && break
-    sleep 0.1
-done
-xprop -id "$window" WM_STATE | grep -q 'window state: Iconic' ||
-    fail "started with show command 7, the window is not minimised: $(xprop -id "$window" WM_STATE)"
+start_program --log "$scratch/launcher.log" --any wine "$launcher" 7 "$windows_program"
+wait_until "started with show command 7, the window was not minimised" in_state "$window" Iconic
 # No active window yet reads "not found".
 active=$(xprop -root _NET_ACTIVE_WINDOW | sed -n 's/.*# \(0x[0-9a-f]*\).*/\1/p')
 active=${active:-0}
 [ "$((active))" != "$((window))" ] || fail "started with show command 7, the window was activated"
 activate_window "$window"
-for tries in $(seq 50); do
-    xprop -id "$window" WM_STATE | grep -q 'window state: Normal' && break
-    sleep 0.1
-done
-xprop -id "$window" WM_STATE | grep -q 'window state: Normal' || fail "the minimised window did not restore"
-sleep 0.5
-read -r _ _ width height < <(geometry_of "$window")
-[ "$width" = 440 ] && [ "$height" = 65 ] || fail "restored main window is ${width}x${height}, expected 440x65"
+wait_until "the minimised window did not restore" in_state "$window" Normal
+wait_for_size "$window" 440 65 "the restored main window"
 close_with_alt_f4 "$window" "$app" || fail "Alt+F4 did not end the restored program"
 wait_for_exit "$app"
 [ "$exit_code" = 0 ] || fail "the program ended with $exit_code after Alt+F4 (minimised, restored)"
 
 # --- Started as from a command prompt: no show command.
-wine "$windows_program" >"$scratch/program.log" 2>&1 &
-app=$!
-started_pids+=("$app")
-window=$(wait_for_window Tafelweiser)
-sleep 1
-read -r _ _ width height < <(geometry_of "$window")
-[ "$width" = 440 ] && [ "$height" = 65 ] || fail "main window client area is ${width}x${height}, expected 440x65"
+start_program wine "$windows_program"
+wait_for_size "$window" 440 65 "the main window's client area"
 xprop -id "$window" WM_NAME | grep -q '= "Tafelweiser"$' || fail "title is not Tafelweiser: $(xprop -id "$window" WM_NAME)"
 xprop -id "$window" WM_NORMAL_HINTS | grep -q 'program specified maximum size: 440 by 65' ||
     fail "the main window can be resized: $(xprop -id "$window" WM_NORMAL_HINTS)"
 
 # Typing a code into the code box, which has the focus, moves the place box to its row.
 activate_window "$window"
-sleep 0.5
+wait_for_quiet
 xdotool key --delay 100 a b
-sleep 0.5
-place=$(field_text "$window" OrtCB)
-[ "$place" = "Aschaffenburg " ] || fail "after typing AB the place box reads '$place', expected 'Aschaffenburg '"
+wait_for_field "$window" OrtCB "Aschaffenburg " "after typing AB into the code box the place box does not follow:"
 # And back: a place typed into the place box moves the code box to its row.
 # shellcheck disable=SC2046 # x y
 click_field $(control_at "$window" OrtCB text) ctrl+a BackSpace
 xdotool type --delay 100 'Göttingen'
-sleep 0.5
-code=$(field_text "$window" kennzeichenCB)
-[ "$code" = "GÖ" ] || fail "after typing Göttingen the code box reads '$code', expected 'GÖ'"
+wait_for_field "$window" kennzeichenCB "GÖ" "after typing Göttingen into the place box the code box does not follow:"
 
 # The info button opens the info box; its two links go through ShellExecuteW to the desktop.
 # shellcheck disable=SC2046 # x y
 xdotool mousemove $(control_at "$window" BitBtn2) click 1
 info=$(wait_for_window Info)
-sleep 1
-read -r _ _ iwidth iheight < <(geometry_of "$info")
-[ "$iwidth" = 298 ] && [ "$iheight" = 164 ] || fail "info box is ${iwidth}x${iheight}, expected 298x164"
+wait_for_size "$info" 298 164 "the info box"
 click_both_links "$info"
 expected=$'xdg-open|http://tafelweiser.example/|\nxdg-email|mailto:post@tafelweiser.example?subject=Wendelgrat|'
 [ "$(sort "$scratch/opened" 2>/dev/null)" = "$(sort <<<"$expected")" ] ||
@@ -141,17 +141,23 @@ wait_for_exit "$app"
 # not been lifted, Windows would have kept it at 440x65. The X window manager then has the last word on the
 # X window: Wine offers openbox no "maximise" function for a window without a maximise button
 # (_MOTIF_WM_HINTS), so openbox leaves it at its normal size and Wine takes that size back.
-WINEQT_LOGGING_RULES="qt.qpa.events=true" WINEQT_FORCE_STDERR_LOGGING=1 wine "$launcher" 3 "$windows_program" >"$scratch/launcher.log" 2>&1 &
-app=$!
-started_pids+=("$app")
-window=$(wait_for_window Tafelweiser)
-sleep 1
-state=$(xprop -id "$window" _NET_WM_STATE)
-[[ "$state" == *_NET_WM_STATE_MAXIMIZED_VERT* && "$state" == *_NET_WM_STATE_MAXIMIZED_HORZ* ]] ||
-    fail "started with show command 3, the window is not maximised: $state"
-read -r windows_width windows_height < <(sed -nE \
-    's/.*handleGeometryChange.*name="Form1Window".* QRect\([-0-9]+,[-0-9]+ ([0-9]+)x([0-9]+)\).*/\1 \2/p' \
-    "$scratch/launcher.log" | sort -n | tail -n 1) || true
+start_program --log "$scratch/launcher.log" env WINEQT_LOGGING_RULES="qt.qpa.events=true" \
+    WINEQT_FORCE_STDERR_LOGGING=1 wine "$launcher" 3 "$windows_program"
+maximised() {
+    local state
+    state=$(xprop -id "$window" _NET_WM_STATE)
+    [[ "$state" == *_NET_WM_STATE_MAXIMIZED_VERT* && "$state" == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]
+}
+wait_until "started with show command 3, the window was not maximised" maximised
+# The size Windows gave the window, from Qt's log, once it has filled the screen (the log is written as it
+# happens).
+windows_size() {
+    read -r windows_width windows_height < <(sed -nE \
+        's/.*handleGeometryChange.*name="Form1Window".* QRect\([-0-9]+,[-0-9]+ ([0-9]+)x([0-9]+)\).*/\1 \2/p' \
+        "$scratch/launcher.log" | sort -n | tail -n 1) || true
+    [ "${windows_width:-0}" -ge 1000 ] && [ "${windows_height:-0}" -ge 600 ]
+}
+windows_size || wait_until "started with show command 3, Windows did not give the window the screen" windows_size
 [ "${windows_width:-0}" -ge 1000 ] && [ "${windows_height:-0}" -ge 600 ] ||
     fail "started with show command 3, Windows gave the window ${windows_width:-no size}x${windows_height:-}"
 read -r _ _ width height < <(geometry_of "$window")

@@ -34,7 +34,7 @@ tafelweiser_target_defaults(show_launcher)
 add_test(NAME tst_wine_window
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/tst_wine_window.sh ${TAFELWEISER_WINE_PREFIX}
         ${windows_FOLDER} $<TARGET_FILE:show_launcher>)
-set_tests_properties(tst_wine_window PROPERTIES LABELS realwindow TIMEOUT 240)
+set_tests_properties(tst_wine_window PROPERTIES LABELS realwindow TIMEOUT 1200)
 
 # Reads a shortcut's target through the shell, as Windows does.
 add_executable(link_target ${CMAKE_CURRENT_LIST_DIR}/link_target.cpp)
@@ -48,7 +48,7 @@ add_test(NAME tst_wine_installer
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/tst_wine_installer.sh ${windows_SETUP} ${PROJECT_VERSION}
         ${TAFELWEISER_MAKER_CREDIT} $<TARGET_FILE:link_target> ${CMAKE_SOURCE_DIR}/packaging/installer.nsi
         ${CMAKE_SOURCE_DIR}/shell/icons/mainicon.ico)
-set_tests_properties(tst_wine_installer PROPERTIES LABELS packaging TIMEOUT 300)
+set_tests_properties(tst_wine_installer PROPERTIES LABELS packaging TIMEOUT 1200)
 
 # The program as it ships carries the MinGW hardening: the PE header's DEP and high-entropy ASLR flags, and
 # the stack protector.

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "region_filter.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QCompleter;
+class QLineEdit;
+namespace Ui {
+class RegionChooser;
+}
+
+// Chooses a region: all of Germany, some states, around a town within a radius, or along the way between
+// two towns; the towns complete from the places' names. It says, live, how many codes the region holds,
+// and reports the region and its codes.
+class RegionChooser : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit RegionChooser(QWidget* parent = nullptr);
+    ~RegionChooser() override;
+
+    // The codes a region is chosen from: today's list unless set otherwise (the quiz takes the register's).
+    void setCandidates(const QList<RegionFilter::Candidate>& candidates);
+    // The region chosen; nothing while a town typed is not a known one.
+    std::optional<RegionFilter::Region> region() const { return m_region; }
+    // The candidates the region holds, in the candidates' order; empty while there is no region.
+    const QList<RegionFilter::Candidate>& codes() const { return m_codes; }
+
+Q_SIGNALS:
+    // The region or the codes it holds changed.
+    void regionChanged();
+
+private:
+    void setUpTownField(QLineEdit* field);
+    // Reads the controls into a region, counts its codes and says how many.
+    void update();
+
+    std::unique_ptr<Ui::RegionChooser> m_ui;
+    QList<RegionFilter::Candidate> m_candidates;
+    std::optional<RegionFilter::Region> m_region;
+    QList<RegionFilter::Candidate> m_codes;
+};

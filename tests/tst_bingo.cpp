@@ -1,0 +1,583 @@
+#include "BingoUnit.h"
+#include "SearchUnit.h"
+#include "region_chooser.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#ifdef Q_OS_LINUX
+#include <sys/mount.h>
+#include <unistd.h>
+#endif
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The codes issued today whose seat lies within 100 km of Kassel, and within 30 km of the straight way
+// from Kassel to München, by an independent haversine and bearing computation over lookup/places/places.csv
+// and lookup/current_codes.csv (January 2026). The nearest left out: GT and LP at 101 km, EBE at 30.1 km.
+const QStringList aroundKassel =
+        u"ALF ART BID BRL BÜR CLZ DUD EA EIC EIN ESW FD FKB FZ GAN GI GÖ GS GTH HEF HI "
+        u"HIG HM HMÜ HOG HOL HR HSK HX KB KS KYF LIP LSZ MEG MHL MR NDH NOM OHA PB ROF "
+        u"SDH SLZ UH VB WA WAK WAR WBS WIZ WOH ZIG"_s.split(u' ');
+const QStringList kasselToMuenchen =
+        u"AIB AIC AN BA BRK BYL DAH DKB DON EA EBN ED EI ER ERH ESW FD FDB FEU FFB FS "
+        u"FÜ FZ GEO GUN HAB HAS HEF HIP HOG HOH HÖS HR IN KG KÖN KS KT M MEG MET MGN MU "
+        u"MUC N ND NEA NES NÖ PAF RH ROF ROT SC SEF SLZ SM SOB STA SW UFF WAK WIZ WOH "
+        u"WOR WUG ZIG"_s.split(u' ');
+// The codes issued in Hessen and in the Saarland today (lookup/current_codes.csv).
+const QStringList hessen =
+        u"BID BÜD DA DI DIL ERB ESW F FB FD FKB FZ GG GI GN HEF HEL HG HOG HP HR HU KB KS LDK "
+        u"LM MEG MKK MR MTK OF ROF RÜD SLÜ SWA USI VB WA WEL WI WIZ WOH WZ ZIG"_s.split(u' ');
+const QStringList saarland = u"HOM IGB MZG NK OTW SAL SB SLS VK WND"_s.split(u' ');
+// The federal codes, which no region of the states holds.
+const QStringList federal = u"0 0-1 0-2 1-1 BD BP BW THW X Y"_s.split(u' ');
+
+struct PrintedCard {
+    QString number;
+    QStringList codes;
+    int free = 0;
+};
+
+struct Printed {
+    int pages = 0;
+    QList<PrintedCard> cards;
+};
+
+// A PDF read back as text, in the order it was drawn: each card opens with its title and number, its
+// squares give the code (capitals only, which no place name is) and the place.
+Printed readBack(const QString& pdf)
+{
+    QProcess pdftotext;
+    pdftotext.start(u"pdftotext"_s, {u"-raw"_s, u"-enc"_s, u"UTF-8"_s, pdf, u"-"_s});
+    if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0) {
+        qWarning("pdftotext failed: %s", pdftotext.readAllStandardError().constData());
+        return {};
+    }
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    Printed printed;
+    printed.pages = int(text.count(u'\f'));
+    static const QRegularExpression code(u"^([A-ZÄÖÜ]{1,3}|0|0-1|0-2|1-1)$"_s);
+    static const QRegularExpression number(u"^Nr\\. (\\d+)"_s);
+    const QStringList chunks = text.split(u"Kennzeichen-Bingo"_s);
+    for (qsizetype i = 1; i < chunks.size(); ++i) {
+        PrintedCard card;
+        const QRegularExpressionMatch found = number.match(chunks[i].trimmed());
+        card.number = found.captured(1);
+        const QStringList words = chunks[i].split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts);
+        for (const QString& word : words) {
+            if (code.match(word).hasMatch())
+                card.codes.append(word);
+            else if (word == u"frei")
+                ++card.free;
+        }
+        printed.cards.append(card);
+    }
+    return printed;
+}
+
+template <typename T> T* child(QWidget& form, const char* name)
+{
+    T* found = form.findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+void chooseAround(TBingoForm& form, const QString& town, int radius)
+{
+    child<QRadioButton>(form, "AroundRadio")->click();
+    child<QLineEdit>(form, "TownEdit")->setText(town);
+    child<QSpinBox>(form, "RadiusSpin")->setValue(radius);
+}
+
+void chooseRoute(TBingoForm& form, const QString& from, const QString& to, int corridor)
+{
+    child<QRadioButton>(form, "RouteRadio")->click();
+    child<QLineEdit>(form, "FromEdit")->setText(from);
+    child<QLineEdit>(form, "ToEdit")->setText(to);
+    child<QSpinBox>(form, "CorridorSpin")->setValue(corridor);
+}
+
+void chooseStates(TBingoForm& form, const QStringList& names)
+{
+    child<QRadioButton>(form, "StatesRadio")->click();
+    auto* list = child<QListWidget>(form, "StateList");
+    for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem* item = list->item(row);
+        item->setCheckState(names.contains(item->text()) ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+// Runs `act` on the next modal window of type T once it is shown, so that a test can answer a dialog that
+// a click opens and waits on. Gives up after a generous minute, rejecting whatever is modal then, so that a
+// missing dialog fails the test instead of hanging it.
+template <typename T> void whenShown(std::function<void(T*)> act)
+{
+    auto* poll = new QTimer(qApp);
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, waited, act] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+                dialog && dialog->isVisible()) {
+            poll->deleteLater();
+            poll->stop();
+            act(dialog);
+        } else if (++*waited > 1200) {
+            poll->stop();
+            poll->deleteLater();
+            if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                other->reject();
+        }
+    });
+    poll->start(50);
+}
+
+// Types a whole path into the file dialog's name field, as a user may.
+void typeFileName(QFileDialog* dialog, const QString& path)
+{
+    auto* field = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+    if (!field)
+        qFatal("the file dialog has no name field");
+    field->setText(path);
+}
+
+// A folder no one may write to, root included: a small file system mounted read-only where the test runs
+// as root, otherwise a folder without write permission.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& path)
+        : m_path(path)
+    {
+#ifdef Q_OS_LINUX
+        if (geteuid() == 0) {
+            m_mounted = ::mount("tafelweiser-test", QFile::encodeName(path).constData(), "tmpfs", MS_RDONLY,
+                                "size=64k") == 0;
+            m_ready = m_mounted;
+            return;
+        }
+#endif
+        m_ready = QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ~ReadOnlyFolder()
+    {
+#ifdef Q_OS_LINUX
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_path).constData(), MNT_DETACH);
+#endif
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    bool ready() const
+    {
+        return m_ready;
+    }
+
+private:
+    QString m_path;
+    bool m_mounted = false;
+    bool m_ready = false;
+};
+
+} // namespace
+
+class TestBingo : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void printedCards_data();
+    void printedCards();
+    void sameNumberSameCards();
+    void tooFewCodesOffersASmallerGrid_data();
+    void tooFewCodesOffersASmallerGrid();
+    void countFollowsTheRegion_data();
+    void countFollowsTheRegion();
+    void keyboardAlone();
+    void townsTwoStatesHaveCompleteWithTheirState();
+    void everyControlIsNamed();
+    void savingIntoAnUnwritableFolderSaysSoAndGoesOn();
+    void searchWindowOwnsTheDialog();
+
+private:
+    QTemporaryDir m_folder;
+};
+
+void TestBingo::init()
+{
+    QVERIFY(m_folder.isValid());
+}
+
+void TestBingo::printedCards_data()
+{
+    QTest::addColumn<std::function<void(TBingoForm&)>>("choose");
+    QTest::addColumn<QStringList>("region");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("pages");
+
+    const auto kassel = [](TBingoForm& form) { chooseAround(form, u"Kassel"_s, 100); };
+    const auto route = [](TBingoForm& form) { chooseRoute(form, u"Kassel"_s, u"München"_s, 30); };
+    const auto inHessen = [](TBingoForm& form) { chooseStates(form, {u"Hessen"_s}); };
+    const auto germany = [](TBingoForm& form) { child<QRadioButton>(form, "GermanyRadio")->click(); };
+
+    QTest::newRow("around Kassel, 100 km, 5x5, one card")
+            << std::function(kassel) << aroundKassel << 5 << 1 << 1;
+    QTest::newRow("around Kassel, 100 km, 5x5, 3 cards")
+            << std::function(kassel) << aroundKassel << 5 << 3 << 2;
+    QTest::newRow("around Kassel, 100 km, 3x3, 30 cards")
+            << std::function(kassel) << aroundKassel << 3 << 30 << 5;
+    QTest::newRow("Kassel to München, 30 km, 5x5, 4 cards")
+            << std::function(route) << kasselToMuenchen << 5 << 4 << 2;
+    QTest::newRow("Kassel to München, 30 km, 4x4, 5 cards")
+            << std::function(route) << kasselToMuenchen << 4 << 5 << 3;
+    QTest::newRow("Hessen, 4x4, 30 cards") << std::function(inHessen) << hessen << 4 << 30 << 15;
+    QTest::newRow("all of Germany, 5x5, 30 cards")
+            << std::function(germany) << QStringList() << 5 << 30 << 15;
+}
+
+void TestBingo::printedCards()
+{
+    QFETCH(std::function<void(TBingoForm&)>, choose);
+    QFETCH(QStringList, region);
+    QFETCH(int, size);
+    QFETCH(int, count);
+    QFETCH(int, pages);
+
+    TBingoForm form;
+    form.completeCreation();
+    choose(form);
+    child<QComboBox>(form, "SizeCombo")->setCurrentIndex(size - 3);
+    child<QSpinBox>(form, "CountSpin")->setValue(count);
+    child<QSpinBox>(form, "NumberSpin")->setValue(271828);
+    QVERIFY(child<QPushButton>(form, "PdfButton")->isEnabled());
+    const QString pdf = m_folder.filePath(u"karten.pdf"_s);
+    QCOMPARE(form.savePdf(pdf), QString());
+
+    const Printed printed = readBack(pdf);
+    QCOMPARE(printed.pages, pages);
+    QCOMPARE(printed.cards.size(), count);
+    const int coded = size * size - size % 2;
+    QSet<QStringList> sets;
+    for (const PrintedCard& card : printed.cards) {
+        QCOMPARE(card.number, u"271828"_s);
+        QCOMPARE(card.free, size % 2);
+        QCOMPARE(card.codes.size(), coded);
+        QCOMPARE(QSet<QString>(card.codes.cbegin(), card.codes.cend()).size(), coded);
+        for (const QString& code : card.codes) {
+            QVERIFY2(
+                    region.isEmpty() || region.contains(code), qPrintable(code + u" is not in the region"_s));
+            QVERIFY2(!federal.contains(code), qPrintable(code));
+        }
+        QStringList set = card.codes;
+        set.sort();
+        sets.insert(set);
+    }
+    QCOMPARE(sets.size(), count);
+}
+
+void TestBingo::sameNumberSameCards()
+{
+    TBingoForm form;
+    form.completeCreation();
+    chooseAround(form, u"Kassel"_s, 100);
+    child<QSpinBox>(form, "CountSpin")->setValue(6);
+    auto cardsFor = [&](int number) {
+        child<QSpinBox>(form, "NumberSpin")->setValue(number);
+        const QString pdf = m_folder.filePath(u"nummer-%1.pdf"_s.arg(number));
+        if (!form.savePdf(pdf).isEmpty())
+            return QList<QStringList>();
+        QList<QStringList> cards;
+        for (const PrintedCard& card : readBack(pdf).cards)
+            cards.append(card.codes);
+        return cards;
+    };
+    const QList<QStringList> first = cardsFor(4711);
+    QCOMPARE(first.size(), 6);
+    QCOMPARE(cardsFor(4711), first);
+    QVERIFY(cardsFor(4712) != first);
+
+    // "Neue Nummer" draws another number (each draw has one chance in a million to repeat the old one).
+    const int before = child<QSpinBox>(form, "NumberSpin")->value();
+    bool changed = false;
+    for (int click = 0; click < 3 && !changed; ++click) {
+        child<QPushButton>(form, "NewNumberButton")->click();
+        changed = child<QSpinBox>(form, "NumberSpin")->value() != before;
+    }
+    QVERIFY(changed);
+}
+
+void TestBingo::tooFewCodesOffersASmallerGrid_data()
+{
+    QTest::addColumn<QStringList>("states");
+    QTest::addColumn<int>("available");
+    QTest::addColumn<int>("smaller"); // 0: none fits
+
+    QTest::newRow("Saarland, 10 codes") << QStringList{u"Saarland"_s} << 10 << 3;
+    QTest::newRow("Schleswig-Holstein, 18 codes") << QStringList{u"Schleswig-Holstein"_s} << 18 << 4;
+    QTest::newRow("Bremen, one code") << QStringList{u"Bremen"_s} << 1 << 0;
+}
+
+void TestBingo::tooFewCodesOffersASmallerGrid()
+{
+    QFETCH(QStringList, states);
+    QFETCH(int, available);
+    QFETCH(int, smaller);
+
+    TBingoForm form;
+    form.completeCreation();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    child<QComboBox>(form, "SizeCombo")->setCurrentIndex(2);
+    chooseStates(form, states);
+
+    QVERIFY(child<QLabel>(form, "ShortageLabel")->isVisible());
+    QVERIFY2(child<QLabel>(form, "ShortageLabel")
+                     ->text()
+                     .startsWith(u"Die Region hat nur %1 Kennzeichen;"_s.arg(available)),
+            qPrintable(child<QLabel>(form, "ShortageLabel")->text()));
+    QVERIFY(child<QLabel>(form, "ShortageLabel")->text().contains(u"5 × 5 braucht 24"_s) || smaller == 0);
+    for (QPushButton* command : {child<QPushButton>(form, "PreviewButton"),
+                 child<QPushButton>(form, "PrintButton"), child<QPushButton>(form, "PdfButton")})
+        QVERIFY(!command->isEnabled());
+    QCOMPARE(child<QPushButton>(form, "SmallerButton")->isVisible(), smaller > 0);
+    if (smaller == 0)
+        return;
+    QVERIFY(child<QPushButton>(form, "SmallerButton")->text().contains(u"%1 × %1"_s.arg(smaller)));
+
+    child<QPushButton>(form, "SmallerButton")->click();
+    QCOMPARE(child<QComboBox>(form, "SizeCombo")->currentIndex(), smaller - 3);
+    QVERIFY(!child<QLabel>(form, "ShortageLabel")->isVisible());
+    QVERIFY(!child<QPushButton>(form, "SmallerButton")->isVisible());
+    QVERIFY(child<QPushButton>(form, "PdfButton")->isEnabled());
+    const QString pdf = m_folder.filePath(u"klein.pdf"_s);
+    QCOMPARE(form.savePdf(pdf), QString());
+    const Printed printed = readBack(pdf);
+    QCOMPARE(printed.cards.size(), child<QSpinBox>(form, "CountSpin")->value());
+    for (const PrintedCard& card : printed.cards) {
+        QCOMPARE(card.codes.size(), smaller * smaller - smaller % 2);
+        if (states == QStringList{u"Saarland"_s}) {
+            for (const QString& code : card.codes)
+                QVERIFY2(saarland.contains(code), qPrintable(code));
+        }
+    }
+}
+
+void TestBingo::countFollowsTheRegion_data()
+{
+    QTest::addColumn<std::function<void(TBingoForm&)>>("choose");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("around Kassel, 100 km")
+            << std::function([](TBingoForm& form) { chooseAround(form, u"Kassel"_s, 100); })
+            << u"53 Kennzeichen"_s;
+    QTest::newRow("along the way Kassel-München, 30 km")
+            << std::function([](TBingoForm& form) { chooseRoute(form, u"Kassel"_s, u"München"_s, 30); })
+            << u"67 Kennzeichen"_s;
+    QTest::newRow("Hessen and the Saarland") << std::function([](TBingoForm& form) {
+        chooseStates(form, {u"Hessen"_s, u"Saarland"_s});
+    }) << u"54 Kennzeichen"_s;
+    QTest::newRow("no state") << std::function([](TBingoForm& form) { chooseStates(form, {}); })
+                              << u"Bitte mindestens ein Land ankreuzen."_s;
+    QTest::newRow("an unknown town") << std::function([](TBingoForm& form) {
+        chooseAround(form, u"Atlantis"_s, 100);
+    }) << u"„Atlantis“ ist kein bekannter Ort."_s;
+    QTest::newRow("a way without its end")
+            << std::function([](TBingoForm& form) { chooseRoute(form, u"Kassel"_s, QString(), 30); })
+            << u"Bitte einen Ort eingeben."_s;
+}
+
+void TestBingo::countFollowsTheRegion()
+{
+    QFETCH(std::function<void(TBingoForm&)>, choose);
+    QFETCH(QString, said);
+
+    TBingoForm form;
+    form.completeCreation();
+    choose(form);
+    QCOMPARE(child<QLabel>(form, "CountLabel")->text(), said);
+    const bool known = said.endsWith(u"Kennzeichen"_s);
+    QCOMPARE(child<RegionChooser>(form, "RegionPanel")->region().has_value(), known);
+    QCOMPARE(child<QPushButton>(form, "PdfButton")->isEnabled(), known);
+}
+
+void TestBingo::keyboardAlone()
+{
+    TBingoForm form;
+    form.completeCreation();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    QTRY_VERIFY(form.isActiveWindow());
+
+    // Alt+O chooses "Um einen Ort"; Tab goes on to its town, typing completes from the places' names.
+    QTest::keyClick(&form, Qt::Key_O, Qt::AltModifier);
+    auto* around = child<QRadioButton>(form, "AroundRadio");
+    QTRY_VERIFY(around->isChecked());
+    QCOMPARE(child<QStackedWidget>(form, "KindPages")->currentWidget()->objectName(), u"AroundPage"_s);
+    QTest::keyClick(around, Qt::Key_Tab);
+    auto* town = child<QLineEdit>(form, "TownEdit");
+    QTRY_VERIFY(town->hasFocus());
+    QTest::keyClicks(town, u"kass"_s);
+    QAbstractItemView* popup = town->completer()->popup();
+    QTRY_VERIFY(popup->isVisible());
+    QCOMPARE(popup->model()->index(0, 0).data().toString(), u"Kassel"_s);
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    QTRY_COMPARE(town->text(), u"Kassel"_s);
+    QCOMPARE(child<QLabel>(form, "CountLabel")->text(), u"53 Kennzeichen"_s);
+    // The offscreen platform leaves no window active once a popup closes; a desktop gives it back.
+    form.activateWindow();
+    QTRY_VERIFY(form.isActiveWindow());
+
+    // Alt+U goes to the radius; the arrow keys move it by 5 km and the count follows.
+    QTest::keyClick(&form, Qt::Key_U, Qt::AltModifier);
+    auto* radius = child<QSpinBox>(form, "RadiusSpin");
+    QTRY_VERIFY(radius->hasFocus());
+    QTest::keyClick(radius, Qt::Key_Down);
+    QCOMPARE(radius->value(), 95);
+    QVERIFY(child<QLabel>(form, "CountLabel")->text() != u"53 Kennzeichen"_s);
+
+    // Alt+L chooses the states; Space in their list ticks the current one.
+    QTest::keyClick(&form, Qt::Key_L, Qt::AltModifier);
+    auto* states = child<QListWidget>(form, "StateList");
+    QTRY_VERIFY(child<QRadioButton>(form, "StatesRadio")->isChecked());
+    QTRY_VERIFY(child<QRadioButton>(form, "StatesRadio")->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_VERIFY(states->hasFocus());
+    while (states->currentItem()->text() != u"Hessen"_s)
+        QTest::keyClick(states, Qt::Key_Down);
+    QTest::keyClick(states, Qt::Key_Space);
+    QCOMPARE(states->currentItem()->checkState(), Qt::Checked);
+    QCOMPARE(child<QLabel>(form, "CountLabel")->text(), u"44 Kennzeichen"_s);
+
+    // Alt+F and Alt+K reach the grid and the number of cards; Escape hides the dialog.
+    QTest::keyClick(&form, Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(child<QComboBox>(form, "SizeCombo")->hasFocus());
+    QTest::keyClick(&form, Qt::Key_K, Qt::AltModifier);
+    QTRY_VERIFY(child<QSpinBox>(form, "CountSpin")->hasFocus());
+    QTest::keyClick(child<QSpinBox>(form, "CountSpin"), Qt::Key_Escape);
+    QTRY_VERIFY(!form.isVisible());
+}
+
+void TestBingo::townsTwoStatesHaveCompleteWithTheirState()
+{
+    TBingoForm form;
+    form.completeCreation();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    chooseAround(form, QString(), 100);
+    QLineEdit* town = child<QLineEdit>(form, "TownEdit");
+    town->setFocus();
+    QTest::keyClicks(town, u"Halle"_s);
+    QCompleter* completer = town->completer();
+    QStringList offered;
+    for (int row = 0; completer->setCurrentRow(row); ++row)
+        offered.append(completer->currentCompletion());
+    QVERIFY2(offered.contains(u"Halle (Nordrhein-Westfalen)"_s), qPrintable(offered.join(u", ")));
+    QVERIFY2(offered.contains(u"Halle (Sachsen-Anhalt)"_s), qPrintable(offered.join(u", ")));
+    QCOMPARE(child<QLabel>(form, "CountLabel")->text(), u"„Halle“ ist kein bekannter Ort."_s);
+    town->setText(u"Halle (Sachsen-Anhalt)"_s);
+    QVERIFY(child<RegionChooser>(form, "RegionPanel")->codes().size() > 5);
+}
+
+void TestBingo::everyControlIsNamed()
+{
+    TBingoForm form;
+    form.completeCreation();
+    const QList<QWidget*> controls = form.findChildren<QWidget*>();
+    for (QWidget* control : controls) {
+        if (control->focusPolicy() == Qt::NoFocus || control->objectName().startsWith(u"qt_"_s) ||
+                control->objectName().isEmpty())
+            continue;
+        const bool hasText = qobject_cast<QAbstractButton*>(control) &&
+                             !qobject_cast<QAbstractButton*>(control)->text().isEmpty();
+        QVERIFY2(hasText || !control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+    }
+}
+
+void TestBingo::savingIntoAnUnwritableFolderSaysSoAndGoesOn()
+{
+    const QString lockedPath = m_folder.filePath(u"gesperrt"_s);
+    QVERIFY(QDir().mkpath(lockedPath));
+    ReadOnlyFolder locked(lockedPath);
+    if (!locked.ready())
+        QSKIP("cannot make a folder read-only here");
+
+    TBingoForm form;
+    form.completeCreation();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    chooseAround(form, u"Kassel"_s, 100);
+    const QString lockedName = QDir(lockedPath).filePath(u"karten.pdf"_s);
+
+    QString warning;
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        whenShown<QMessageBox>([&](QMessageBox* box) {
+            warning = box->text();
+            box->accept();
+        });
+        typeFileName(dialog, lockedName);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    child<QPushButton>(form, "PdfButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!warning.isEmpty(), 60000);
+    QVERIFY2(warning.contains(u"„karten.pdf“ wurde nicht gespeichert"_s), qPrintable(warning));
+    QVERIFY2(warning.contains(u"kann nicht geschrieben werden"_s), qPrintable(warning));
+    QVERIFY(!QFileInfo::exists(lockedName));
+    QVERIFY(QDir(lockedPath).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+
+    // The window goes on: the next name, in a folder one may write to, is saved.
+    QVERIFY(form.isVisible());
+    const QString goodName = m_folder.filePath(u"danach.pdf"_s);
+    whenShown<QFileDialog>([&](QFileDialog* dialog) {
+        typeFileName(dialog, goodName);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    child<QPushButton>(form, "PdfButton")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(goodName), 60000);
+    QCOMPARE(readBack(goodName).cards.size(), child<QSpinBox>(form, "CountSpin")->value());
+}
+
+void TestBingo::searchWindowOwnsTheDialog()
+{
+    TSearchForm search;
+    search.completeCreation();
+    search.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&search));
+    QVERIFY(!search.findChild<TBingoForm*>());
+    QCOMPARE(search.findChild<QAction*>(u"BingoAction"_s)->text(), u"Kennzeichen-&Bingo ..."_s);
+    search.findChild<QAction*>(u"BingoAction"_s)->trigger();
+    auto* bingo = search.findChild<TBingoForm*>();
+    QVERIFY(bingo);
+    QTRY_VERIFY(bingo->isVisible());
+    QCOMPARE(bingo->windowTitle(), u"Kennzeichen-Bingo"_s);
+    QVERIFY(bingo->isWindow());
+    bingo->hide();
+    search.findChild<QAction*>(u"BingoAction"_s)->trigger();
+    QCOMPARE(search.findChildren<TBingoForm*>().size(), 1);
+    QTRY_VERIFY(bingo->isVisible());
+}
+
+QTEST_MAIN(TestBingo)
+#include "tst_bingo.moc"
