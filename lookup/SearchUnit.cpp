@@ -1,6 +1,7 @@
 #include "SearchUnit.h"
 
 #include "BingoUnit.h"
+#include "CollectionUnit.h"
 #include "current_codes.h"
 #include "current_codes_text.h"
 #include "germany_map.h"
@@ -82,6 +83,7 @@ void TSearchForm::setCollection(SeenCollection* collection)
     ui->SeenCheck->setVisible(collection);
     ui->SeenAction->setEnabled(collection);
     ui->UndoSeenAction->setEnabled(false);
+    ui->CollectionAction->setEnabled(collection);
     if (collection) {
         connect(collection, &SeenCollection::changed, this, &TSearchForm::showSeen);
         connect(collection, &SeenCollection::stateChanged, this, &TSearchForm::showSaved);
@@ -115,6 +117,20 @@ void TSearchForm::UndoSeenActionExecute()
     m_collection->setSeen(last.code, last.before);
     ui->UndoSeenAction->setEnabled(!m_markings.isEmpty());
     showSeen();
+}
+
+void TSearchForm::CollectionActionExecute()
+{
+    if (!m_collection)
+        return;
+    if (!m_collectionWindow) {
+        m_collectionWindow = new TCollectionForm(this);
+        m_collectionWindow->completeCreation();
+    }
+    m_collectionWindow->setCollection(m_collection);
+    m_collectionWindow->show();
+    m_collectionWindow->raise();
+    m_collectionWindow->activateWindow();
 }
 
 void TSearchForm::showSeen()

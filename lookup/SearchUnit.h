@@ -12,6 +12,7 @@ class QModelIndex;
 class SearchResultModel;
 class SeenCollection;
 class TBingoForm;
+class TCollectionForm;
 
 namespace Ui {
 class TSearchForm;
@@ -49,6 +50,8 @@ public Q_SLOTS:
     void SeenActionExecute();
     // Takes back the last marking, and the one before with the next press.
     void UndoSeenActionExecute();
+    // Opens the window "Sammlung" over the collection.
+    void CollectionActionExecute();
     // A state picked on the map lists its codes, as its name typed would.
     void MapViewStateActivate(const QString& stateCode);
     // The line under the map names the places it could only number.
@@ -83,6 +86,7 @@ private:
     // Ctrl+Z in the field takes back a marking only while the field has not been edited since it.
     bool m_markedSinceEdit = false;
     bool m_offeredNewCollection = false;
+    TCollectionForm* m_collectionWindow = nullptr;
     TBingoForm* m_bingo = nullptr;
 };
 

@@ -1,5 +1,6 @@
 // Marking codes as seen in the search window: Ctrl+G, the check box and Alt+G, Ctrl+Z beside the field's
 // own undo, the mark in the results, and what the window says when the collection is not saved.
+#include "CollectionUnit.h"
 #include "MainUnit.h"
 #include "SearchUnit.h"
 #include "seen_collection.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -30,6 +32,23 @@ QCheckBox* SeenCheck(const TSearchForm* window)
 QLabel* SavedLabel(const TSearchForm* window)
 {
     return control<QLabel>(window, "SavedLabel");
+}
+TCollectionForm* collectionWindow()
+{
+    return SearchForm->findChild<TCollectionForm*>();
+}
+QString textOf(const char* label)
+{
+    return control<QLabel>(collectionWindow(), label)->text();
+}
+// The row of `first` in a view of the collection window, and the text of its column `column`.
+QString rowText(const char* view, const QString& first, int column)
+{
+    const QAbstractItemModel* model = control<QTreeView>(collectionWindow(), view)->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->index(row, 0).data().toString() == first)
+            return model->index(row, column).data().toString();
+    return u"(no row %1)"_s.arg(first);
 }
 QAction* UndoSeenAction(const TSearchForm* window)
 {
@@ -50,6 +69,9 @@ private Q_SLOTS:
     void undoInTheFieldAfterTypingIsTyping();
     void saysWhenMarksAreNotSaved();
     void offersANewCollectionOverAnUnreadableFile();
+    void collectionWindowCountsAndFollows();
+    void collectionWindowClearsOnlyWhenAgreed_data();
+    void collectionWindowClearsOnlyWhenAgreed();
 
 private:
     void openSearch(const QString& query)
@@ -256,6 +278,89 @@ void TestSeenCollectionWindow::offersANewCollectionOverAnUnreadableFile()
     QCOMPARE(keptFile.readAll(), damaged);
     QVERIFY(SeenCollection(m_path).isSeen(u"KS"_s));
     QTRY_VERIFY(!SavedLabel(SearchForm)->isVisible());
+}
+
+void TestSeenCollectionWindow::collectionWindowCountsAndFollows()
+{
+    m_collection->setSeen(u"KS"_s, QDate(2026, 12, 1));
+    m_collection->setSeen(u"M"_s, QDate(2019, 5, 1));
+    openSearch(u"HG"_s);
+    QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(collectionWindow() && collectionWindow()->isVisible());
+    QCOMPARE(collectionWindow()->windowTitle(), u"Sammlung"_s);
+
+    const QRegularExpression count(u"^(\\d+) von (\\d+) heute ausgegebenen Kennzeichen$"_s);
+    QRegularExpressionMatch counted = count.match(textOf("CountLabel"));
+    QVERIFY2(counted.hasMatch(), qPrintable(textOf("CountLabel")));
+    QCOMPARE(counted.captured(1), u"2"_s);
+    const int issued = counted.captured(2).toInt();
+    QVERIFY2(issued > 600 && issued < 796, qPrintable(textOf("CountLabel")));
+    QVERIFY(rowText("StatesView", u"Hessen"_s, 1).startsWith(u"1 von "_s));
+    QVERIFY(rowText("StatesView", u"Bayern"_s, 1).startsWith(u"1 von "_s));
+    QVERIFY(rowText("StatesView", u"Bremen"_s, 1).startsWith(u"0 von "_s));
+    QCOMPARE(rowText("SeenView", u"KS"_s, 1), u"Kassel"_s);
+    QCOMPARE(rowText("SeenView", u"M"_s, 2), u"01.05.2019"_s);
+    // All of Germany, as the chooser starts, holds the states' codes, not the federal ones.
+    const QRegularExpressionMatch trip =
+            QRegularExpression(u"^ganz Deutschland: 2 von (\\d+)$"_s).match(textOf("TripLabel"));
+    QVERIFY2(trip.hasMatch() && trip.captured(1).toInt() < issued && trip.captured(1).toInt() > issued - 20,
+            qPrintable(textOf("TripLabel")));
+
+    // The newest first; a click on the day's header sorts the oldest first.
+    QTreeView* seenView = control<QTreeView>(collectionWindow(), "SeenView");
+    QCOMPARE(seenView->model()->index(0, 0).data().toString(), u"KS"_s);
+    seenView->sortByColumn(2, Qt::AscendingOrder);
+    QCOMPARE(seenView->model()->index(0, 0).data().toString(), u"M"_s);
+
+    // The window follows a marking in the search window (HG: Hochtaunuskreis, in Hessen).
+    SearchForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(SearchForm));
+    QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(m_collection->isSeen(u"HG"_s));
+    QVERIFY2(textOf("CountLabel").startsWith(u"3 von "_s), qPrintable(textOf("CountLabel")));
+    QVERIFY(rowText("StatesView", u"Hessen"_s, 1).startsWith(u"2 von "_s));
+
+    // The CSV file: the table as shown, for a German spreadsheet.
+    const QByteArray csv = collectionWindow()->csv();
+    QVERIFY(csv.startsWith("\xEF\xBB\xBFKennzeichen;Ort;Gesehen am\r\n"));
+    QVERIFY2(csv.contains("\r\nKS;Kassel;01.12.2026\r\n"), csv.constData());
+    QCOMPARE(csv.count("\r\n"), 4);
+}
+
+void TestSeenCollectionWindow::collectionWindowClearsOnlyWhenAgreed_data()
+{
+    QTest::addColumn<bool>("agree");
+    QTest::newRow("kept") << false;
+    QTest::newRow("cleared") << true;
+}
+
+void TestSeenCollectionWindow::collectionWindowClearsOnlyWhenAgreed()
+{
+    QFETCH(bool, agree);
+    m_collection->setSeen(u"KS"_s, QDate(2026, 12, 1));
+    m_collection->setSeen(u"M"_s, QDate(2019, 5, 1));
+    QVERIFY(m_collection->save());
+    openSearch(u"KS"_s);
+    QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(collectionWindow());
+
+    QString asked;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answer.stop();
+        asked = box->text();
+        box->button(agree ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    answer.start();
+    control<QAbstractButton>(collectionWindow(), "ClearButton")->click();
+    QCOMPARE(asked, u"Alle 2 gesehenen Kennzeichen aus der Sammlung nehmen?"_s);
+    QCOMPARE(m_collection->count(), agree ? 0 : 2);
+    QVERIFY(textOf("CountLabel").startsWith(agree ? u"0 von "_s : u"2 von "_s));
+    QTRY_COMPARE_WITH_TIMEOUT(SeenCollection(m_path).count(), agree ? 0 : 2, 10000);
 }
 
 TAFELWEISER_WIDGET_TEST_MAIN(TestSeenCollectionWindow)
