@@ -94,9 +94,11 @@ test-windows: deps-windows
 	@JOBS=$(JOBS) scripts/build_windows.sh
 	@ctest --test-dir build/windows --output-on-failure --no-tests=error
 
-bench: deps-test build/bench/CMakeCache.txt
+# The fuzz target is built too: the fuzz run's throughput is one of the figures.
+bench: deps-test build/bench/CMakeCache.txt build/fuzz/CMakeCache.txt
 	@cmake --build --preset bench --parallel $(JOBS)
-	@bench/run.sh build/bench
+	@cmake --build --preset fuzz --parallel $(JOBS)
+	@bench/run.sh build/bench build/fuzz/tests/hardening/fuzz_selection_pair
 
 clean:
 	rm -rf build

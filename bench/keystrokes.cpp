@@ -8,6 +8,7 @@
 
 #include "MainUnit.h"
 #include "SearchUnit.h"
+#include "bench_program.h"
 #include "plate_register.h"
 #include "selection_box.h"
 #include "tapplication.h"
@@ -274,11 +275,7 @@ int main(int argc, char* argv[])
     // Widgets draw into memory, so the figures do not depend on an X server.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argc, argv);
-    Application->setTitle(QStringLiteral("Tafelweiser"));
-    Application->CreateForm(Form1);
-    Form1->setSearchWindowSource(createSearchForm);
-    Form1->show();
-    Form1->activateWindow();
+    showMainWindow();
     QCoreApplication::processEvents();
     if (QGuiApplication::focusWindow() != Form1->windowHandle()) {
         std::fprintf(stderr, "keystrokes: the main window did not become active\n");

@@ -2,14 +2,16 @@
 # Runs the benchmarks of a build and prints one Markdown table: start-up,
 # keystrokes and memory, each beside its floor and its goal.
 #
-# usage: bench/run.sh [BUILD_DIR] (default build/release)
-# RUNS (default 15) sets the start-up runs per program.
+# usage: bench/run.sh [BUILD_DIR [FUZZER]] (default build/release, build/fuzz/tests/hardening/fuzz_selection_pair)
+# RUNS (default 15) sets the start-up runs per program. With the fuzz target built (make bench builds it),
+# the table ends with the fuzz run's throughput, a figure without a goal: `make fuzz` judges only faults.
 set -euo pipefail
 
 build=${1:-build/release}
 runs=${RUNS:-15}
 program=$build/shell/tafelweiser
-for binary in "$program" "$build"/bench/bench_{startup_probe,keystrokes,floor_empty,floor_label,search_open,seen_marking}; do
+fuzzer=${2:-build/fuzz/tests/hardening/fuzz_selection_pair}
+for binary in "$program" "$build"/bench/bench_{startup_probe,keystrokes,floor_empty,floor_label,search_open,bingo_pdf,result_pdf,seen_marking}; do
     [ -x "$binary" ] || { echo "run.sh: $binary is missing; build first (make bench)" >&2; exit 1; }
 done
 command -v Xvfb >/dev/null || { echo "run.sh: Xvfb is missing (scripts/install_deps.sh test)" >&2; exit 1; }
@@ -73,6 +75,27 @@ if grep -q '"true"\|,true,' "$scratch/keys.csv"; then
     exit 1
 fi
 
+# The fuzz run's throughput: a fixed seed and a fresh work corpus from the committed seeds, so that runs
+# compare; the operations per sequence still vary from run to run.
+fuzz_row=""
+if [ -x "$fuzzer" ]; then
+    fuzz_sequences=2000
+    echo "Fuzz run: $fuzz_sequences sequences, seed 1 ..." >&2
+    hardening=$(dirname "$0")/../tests/hardening
+    mkdir -p "$scratch/fuzz-work"
+    fuzz_started=$(date +%s.%N)
+    "$fuzzer" -seed=1 -runs="$fuzz_sequences" -max_len=4096 -rss_limit_mb=1024 -timeout=10 -print_final_stats=1 \
+        -artifact_prefix="$scratch/" "$scratch/fuzz-work" "$hardening/corpus" "$hardening/regressions" \
+        >"$scratch/fuzz.log" 2>&1 || { tail -n 40 "$scratch/fuzz.log" >&2; exit 1; }
+    fuzz_row=$(awk -v sequences="$fuzz_sequences" -v secs="$(awk -v a="$fuzz_started" -v b="$(date +%s.%N)" \
+            'BEGIN { print b - a }')" '
+        /^selection pair operations: / { ops = $4 }
+        END {
+            printf "| Fuzz run: %d sequences, seed 1, the selection pair with ASan and UBSan | %.0f operations/s (%d in %.1f s) | | (a figure; `make fuzz` judges faults only) | |\n",
+                sequences, ops / secs, ops, secs
+        }' "$scratch/fuzz.log")
+fi
+
 awk -v runs="$runs" '
     FNR == 1 { file++ }
     file == 1 { ms[$1] = $2; lo[$1] = $3; hi[$1] = $4; rss[$1] = $5; next }
@@ -124,3 +147,10 @@ awk -v runs="$runs" '
         }
     }
 ' "$scratch/startup.txt" "$scratch/search.txt" "$scratch/keys.csv"
+[ -z "$fuzz_row" ] || echo "$fuzz_row"
+
+echo "Thirty bingo cards as a PDF ..." >&2
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_bingo_pdf" "$runs" 2>"$scratch/bingo.log" || { cat "$scratch/bingo.log" >&2; exit 1; }
+
+echo "The whole register as a PDF ..." >&2
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_result_pdf" 2>"$scratch/pdf.log" || { cat "$scratch/pdf.log" >&2; exit 1; }

@@ -8,6 +8,7 @@
 // Prints: milliseconds from the key to the painted window, peak resident set (KiB) before the key, after it.
 #include "MainUnit.h"
 #include "SearchUnit.h"
+#include "bench_program.h"
 #include "plate_register.h"
 #include "tapplication.h"
 
@@ -109,11 +110,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     TApplication application(argc, argv);
-    Application->setTitle(QStringLiteral("Tafelweiser"));
-    Application->CreateForm(Form1);
-    Form1->setSearchWindowSource(createSearchForm);
-    Form1->show();
-    Form1->activateWindow();
+    showMainWindow();
     if (!QTest::qWaitForWindowExposed(Form1) || !QTest::qWaitForWindowActive(Form1)) {
         std::fprintf(stderr, "search_open: the main window did not come up\n");
         return 1;

@@ -116,20 +116,20 @@ void TBingoForm::setUpPrinter(QPrinter& printer) const
     printer.setDocName(QStringLiteral("Kennzeichen-Bingo %1").arg(ui->NumberSpin->value()));
 }
 
-void TBingoForm::paint(QPrinter& printer) const
+void TBingoForm::paint(QPrinter& printer)
 {
     const BingoSheet::Content cards = content();
     if (cards.cards.isEmpty())
         return;
     QPainter painter;
     if (!painter.begin(&printer)) {
-        QMessageBox::warning(const_cast<TBingoForm*>(this), windowTitle(),
+        QMessageBox::warning(this, windowTitle(),
                 QStringLiteral("Der Drucker ließ sich nicht ansprechen; es wurde nichts gedruckt."));
         return;
     }
     BingoSheet::paint(painter, printer, cards);
     if (!painter.end()) {
-        QMessageBox::warning(const_cast<TBingoForm*>(this), windowTitle(),
+        QMessageBox::warning(this, windowTitle(),
                 QStringLiteral(
                         "Beim Drucken ging etwas schief; die Karten sind vielleicht nicht vollständig."));
     }

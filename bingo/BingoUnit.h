@@ -22,8 +22,6 @@ public:
     explicit TBingoForm(QWidget* owner = nullptr);
     ~TBingoForm() override;
 
-    // The cards as the controls ask for them; empty while the region has too few codes.
-    BingoSheet::Content content() const;
     // Writes the cards as a PDF file on A4, through a temporary file that replaces the file only when
     // complete; empty on success, else why not, in German.
     QString savePdf(const QString& fileName) const;
@@ -40,12 +38,14 @@ protected:
 
 private:
     int gridSize() const;
+    // The cards as the controls ask for them; none while the region has too few codes.
+    BingoSheet::Content content() const;
     // Says whether the region fills the grid, offers a smaller one where it does not, and enables the
     // printing commands only for cards that can be made.
     void updateShortage();
     void setUpPrinter(QPrinter& printer) const;
     bool writePdf(QIODevice& file) const;
-    void paint(QPrinter& printer) const;
+    void paint(QPrinter& printer);
 
     const std::unique_ptr<Ui::TBingoForm> ui;
 };

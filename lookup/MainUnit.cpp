@@ -1,5 +1,6 @@
 #include "MainUnit.h"
 
+#include "QuizUnit.h"
 #include "SearchUnit.h"
 #include "plate_register.h"
 #include "tcombobox.h"
@@ -65,6 +66,17 @@ void TForm1::SearchActionExecute()
     m_searchWindow->show();
     m_searchWindow->raise();
     m_searchWindow->activateWindow();
+}
+
+void TForm1::QuizActionExecute()
+{
+    if (!m_quizWindow && m_quizWindowSource)
+        m_quizWindow = m_quizWindowSource();
+    if (!m_quizWindow)
+        return;
+    m_quizWindow->show();
+    m_quizWindow->raise();
+    m_quizWindow->activateWindow();
 }
 
 void TForm1::showRow(int row)

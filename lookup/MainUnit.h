@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class TQuizForm;
 class TSearchForm;
 
 namespace Ui {
@@ -24,12 +25,14 @@ public:
     ~TForm1() override;
 
     // What the window shows but does not make, handed over by whoever makes the windows: the info box, and
-    // where the search window comes from on its first use (so that start-up does not pay for it).
+    // where the search window and the quiz come from on their first use (so that start-up does not pay for
+    // them).
     void setInfoBox(TForm* box) { m_infoBox = box; }
     void setSearchWindowSource(std::function<TSearchForm*()> source)
     {
         m_searchWindowSource = std::move(source);
     }
+    void setQuizWindowSource(std::function<TQuizForm*()> source) { m_quizWindowSource = std::move(source); }
 
 public Q_SLOTS:
     void FormCreate(QObject* Sender);
@@ -37,6 +40,7 @@ public Q_SLOTS:
     void OrtCBChange(QObject* Sender);
     void BitBtn2Click(QObject* Sender);
     void SearchActionExecute();
+    void QuizActionExecute();
     // Shows register row `row` in both boxes, as a write from code: no change events, and brings
     // the window to the front. The search window's rowChosen ends here.
     void showRow(int row);
@@ -46,6 +50,8 @@ private:
     QPointer<TForm> m_infoBox;
     std::function<TSearchForm*()> m_searchWindowSource;
     QPointer<TSearchForm> m_searchWindow;
+    std::function<TQuizForm*()> m_quizWindowSource;
+    QPointer<TQuizForm> m_quizWindow;
 };
 
 // Empty before the start-up sequence creates the window and again once it is destroyed.

@@ -9,6 +9,8 @@
 #include "plate_answer.h"
 #include "plate_register.h"
 #include "plate_search.h"
+#include "result_export.h"
+#include "safe_save.h"
 #include "search_result_model.h"
 #include "seen_collection.h"
 #include "tapplication.h"
@@ -18,12 +20,20 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QToolButton>
 
 QPointer<TSearchForm> SearchForm;
 
@@ -42,8 +52,11 @@ TSearchForm::TSearchForm(QWidget* owner)
               this))
 {
     ui->setupUi(this);
-    ui->StandLabel->setText(CurrentCodes::standText(CurrentCodes::stand()));
+    ui->StandLabel->setText(CurrentCodes::standText(CurrentCodes::checked(), CurrentCodes::stand()));
     MapViewLegendChange(ui->MapView->legend());
+    // A form is no main window: the layout puts the menu bar above its margins, where a window's menu is.
+    ui->SearchLayout->setMenuBar(ui->MenuBar);
+    ui->FileMenu->setToolTipsVisible(true);
 
     ui->ResultView->setModel(m_results);
     connect(ui->ResultView->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -61,6 +74,11 @@ TSearchForm::TSearchForm(QWidget* owner)
         header->setSortIndicator(column, order);
         m_results->sort(column, order);
     });
+    // The field's clear button is Qt's own, beyond the window's definition; it gets a name to be heard by.
+    if (auto* clear = ui->SearchEdit->findChild<QToolButton*>()) {
+        clear->setAccessibleName(QStringLiteral("Suchfeld leeren"));
+        clear->setToolTip(clear->accessibleName());
+    }
     // The arrow and page keys in the field move through the results.
     ui->SearchEdit->installEventFilter(this);
     // Tab into the note goes on to its first link.
@@ -99,9 +117,10 @@ void TSearchForm::SeenActionExecute()
         showSeen();
         return;
     }
-    const QDate before = m_collection->firstSeen(hit->code);
-    m_collection->setSeen(hit->code, before.isValid() ? QDate() : QDate::currentDate());
-    m_markings.append({hit->code, before});
+    const QString code = hit->code.toString();
+    const QDate before = m_collection->firstSeen(code);
+    m_collection->setSeen(code, before.isValid() ? QDate() : QDate::currentDate());
+    m_markings.append({code, before});
     m_markedSinceEdit = true;
     ui->UndoSeenAction->setEnabled(true);
     showSeen();
@@ -136,7 +155,7 @@ void TSearchForm::CollectionActionExecute()
 void TSearchForm::showSeen()
 {
     const PlateSearch::Hit* hit = m_results->hit(ui->ResultView->currentIndex().row());
-    ui->SeenCheck->setChecked(m_collection && hit && m_collection->isSeen(hit->code));
+    ui->SeenCheck->setChecked(m_collection && hit && m_collection->isSeen(hit->code.toString()));
 }
 
 void TSearchForm::showSaved()
@@ -186,6 +205,10 @@ void TSearchForm::SearchEditChange(const QString& text)
     else
         ui->HintLabel->setText(
                 count == 1 ? QStringLiteral("1 Treffer") : QStringLiteral("%1 Treffer").arg(count));
+    // Heard while typing: the line is the field's description, which a screen reader reads out when it
+    // changes. Qt reports the label's own change of name, its text, as it has no name of its own.
+    ui->SearchEdit->setAccessibleDescription(ui->HintLabel->text());
+    updateExportActions(count);
     // The first result is the answer until the user moves on; no result, no answer.
     if (count > 0)
         ui->ResultView->setCurrentIndex(m_results->index(0, 0));
@@ -217,7 +240,7 @@ void TSearchForm::showAnswer(const QModelIndex& current)
         return;
     showSeen();
     const PlateAnswer::Subject subject =
-            PlateAnswer::subjectOf(hit->row, hit->code, hit->label, hit->today ? &*hit->today : nullptr);
+            PlateAnswer::subjectOf(hit->row, hit->code.toString(), hit->label.toString(), hit->today);
     const PlateAnswer::Answer answer =
             PlateAnswer::answerFor(subject, [this](QStringView code) { return m_results->knows(code); });
     ui->CodeLabel->setText(answer.code);
@@ -225,9 +248,10 @@ void TSearchForm::showAnswer(const QModelIndex& current)
     ui->NoteLabel->setText(answer.note.html);
     ui->NoteLabel->setVisible(!answer.note.html.isEmpty());
     ui->TodayLabel->setText(answer.today.plain);
-    ui->OriginLabel->setText(PlateAnswer::underlined(answer.origin));
-    // Underlining is lost on the ear: the description names the letters.
-    ui->OriginLabel->setAccessibleDescription(PlateAnswer::originInWords(answer.origin));
+    // Underlining is lost on the ear: the name says the letters in words.
+    const PlateAnswer::Text origin = PlateAnswer::originText(answer.origin);
+    ui->OriginLabel->setText(origin.html);
+    ui->OriginLabel->setAccessibleName(origin.plain);
     ui->OriginLabel->setVisible(!answer.origin.positions.isEmpty());
     ui->MapView->setSubject(answer.stateCodes, answer.places, answer.nationwide);
 }
@@ -324,4 +348,98 @@ bool TSearchForm::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return TForm::eventFilter(watched, event);
+}
+
+namespace {
+
+const QList<SafeSave::FileType>& resultFileTypes()
+{
+    static const QList<SafeSave::FileType> types{
+            {QStringLiteral("PDF-Dokument"), QStringLiteral("pdf")},
+            {QStringLiteral("CSV-Tabelle für Tabellenkalkulationen"), QStringLiteral("csv")},
+    };
+    return types;
+}
+
+} // namespace
+
+void TSearchForm::updateExportActions(int rowCount)
+{
+    const bool any = rowCount > 0;
+    ui->PrintAction->setEnabled(any);
+    ui->SaveAction->setEnabled(any);
+    ui->PrintAction->setToolTip(any ? QString() : QStringLiteral("Keine Treffer: nichts zu drucken"));
+    ui->SaveAction->setToolTip(any ? QString() : QStringLiteral("Keine Treffer: nichts zu speichern"));
+}
+
+ResultExport::Table TSearchForm::resultTable() const
+{
+    const QString head = ResultExport::headLine(ui->SearchEdit->text(), m_results->rowCount({}),
+            CurrentCodes::standText(CurrentCodes::checked(), CurrentCodes::stand()));
+    return ResultExport::tableOf(*m_results, head);
+}
+
+bool TSearchForm::saveResults(const QString& fileName, int type)
+{
+    const ResultExport::Table table = resultTable();
+    const bool saved = SafeSave::writeAndReport(this, fileName, [&table, type](QIODevice& device) {
+        if (type == 1) {
+            const QByteArray data = ResultExport::csv(table);
+            return device.write(data) == data.size();
+        }
+        return ResultExport::writePdf(table, device);
+    });
+    if (saved)
+        m_saveFolder = QFileInfo(fileName).absolutePath();
+    return saved;
+}
+
+void TSearchForm::SaveActionExecute()
+{
+    if (m_results->rowCount({}) == 0)
+        return;
+    // The documents folder to begin with, or the home folder where there is none.
+    if (m_saveFolder.isEmpty() || !QFileInfo(m_saveFolder).isDir())
+        m_saveFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(m_saveFolder).isDir())
+        m_saveFolder = QDir::homePath();
+    // The query names the file, as far as it makes a file name anywhere.
+    QString name = ui->SearchEdit->text().simplified();
+    name.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|]+)")), QStringLiteral("-"));
+    if (name.isEmpty() || name.startsWith(u'.'))
+        name = QStringLiteral("Kennzeichen");
+    const SafeSave::Target target = SafeSave::askTarget(this, QStringLiteral("Treffer speichern unter"),
+            QDir(m_saveFolder).filePath(name + QStringLiteral(".pdf")), resultFileTypes());
+    if (!target.fileName.isEmpty())
+        saveResults(target.fileName, target.type);
+}
+
+void TSearchForm::printResults(const ResultExport::Table& table, QPrinter* printer)
+{
+    if (ResultExport::paint(table, *printer) && printer->printerState() != QPrinter::Error)
+        return;
+    const QString name = printer->outputFormat() == QPrinter::PdfFormat
+                                 ? QDir::toNativeSeparators(printer->outputFileName())
+                                 : printer->printerName();
+    const QString which =
+            name.isEmpty() ? QStringLiteral("Der Drucker") : QStringLiteral("Der Drucker „%1“").arg(name);
+    QMessageBox::warning(this, QStringLiteral("Drucken nicht möglich"),
+            which + QStringLiteral(
+                            " hat die Seiten nicht angenommen. Prüfen Sie, ob er bereit ist, und versuchen "
+                            "Sie es noch einmal; die Liste bleibt, wie sie ist."));
+}
+
+void TSearchForm::PrintActionExecute()
+{
+    if (m_results->rowCount({}) == 0)
+        return;
+    const ResultExport::Table table = resultTable();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(ResultExport::pageLayout());
+    printer.setDocName(table.headLine);
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(QStringLiteral("Druckvorschau: %1").arg(table.headLine));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this, &table](QPrinter* target) { printResults(table, target); });
+    preview.exec();
 }

@@ -9,10 +9,15 @@
 #include <memory>
 
 class QModelIndex;
+class QPrinter;
 class SearchResultModel;
 class SeenCollection;
 class TBingoForm;
 class TCollectionForm;
+
+namespace ResultExport {
+struct Table;
+}
 
 namespace Ui {
 class TSearchForm;
@@ -26,6 +31,7 @@ class TSearchForm;
 // described in the window itself. Beside the results, a pane says in words
 // what the current result's code meant then and means now; with a collection,
 // Ctrl+G or its check box marks the code as seen today, or takes it back.
+// Its menu prints the results as listed, after a preview, and saves them as PDF or CSV.
 // Created on first use, then only hidden and shown; Escape hides it.
 class TSearchForm : public TForm {
     Q_OBJECT
@@ -36,6 +42,13 @@ public:
 
     // The user's collection, owned by whoever made the window; without one, nothing is marked.
     void setCollection(SeenCollection* collection);
+    // The results as listed, in their order, under the head line the pages carry.
+    ResultExport::Table resultTable() const;
+    // Writes the results to `fileName` as a PDF (type 0) or CSV (type 1); a failure is told in a message over
+    // the window. True when the file was written.
+    bool saveResults(const QString& fileName, int type);
+    // Draws the results onto a printer or the preview; a printer that fails is told in a message.
+    void printResults(const ResultExport::Table& table, QPrinter* printer);
 
 Q_SIGNALS:
     // The user chose register row `row` (Enter or a double-click).
@@ -52,6 +65,8 @@ public Q_SLOTS:
     void UndoSeenActionExecute();
     // Opens the window "Sammlung" over the collection.
     void CollectionActionExecute();
+    void PrintActionExecute();
+    void SaveActionExecute();
     // A state picked on the map lists its codes, as its name typed would.
     void MapViewStateActivate(const QString& stateCode);
     // The line under the map names the places it could only number.
@@ -79,8 +94,13 @@ private:
         QDate before;
     };
 
+    // Nothing listed, nothing to print or save: the commands say why.
+    void updateExportActions(int rowCount);
+
     const std::unique_ptr<Ui::TSearchForm> ui;
     SearchResultModel* m_results;
+    // Where the last file was saved, for the next dialog; the program keeps no settings.
+    QString m_saveFolder;
     QPointer<SeenCollection> m_collection;
     QList<Marking> m_markings;
     // Ctrl+Z in the field takes back a marking only while the field has not been edited since it.

@@ -83,10 +83,11 @@ QVariant SearchResultModel::data(const QModelIndex& index, int role) const
     }
     if (index.column() == CodeColumn && m_collection &&
             (role == Qt::DecorationRole || role == Qt::AccessibleTextRole)) {
-        if (!m_collection->isSeen(hit.code))
-            return role == Qt::AccessibleTextRole ? QVariant(hit.code) : QVariant();
+        const QString code = hit.code.toString();
+        if (!m_collection->isSeen(code))
+            return role == Qt::AccessibleTextRole ? QVariant(code) : QVariant();
         if (role == Qt::AccessibleTextRole)
-            return QStringLiteral("%1, gesehen").arg(hit.code);
+            return QStringLiteral("%1, gesehen").arg(code);
         if (m_seenIcon.isNull())
             m_seenIcon = QIcon(QStringLiteral(":/lookup/pictures/seen.png"));
         return m_seenIcon;
@@ -148,9 +149,9 @@ QString SearchResultModel::text(const PlateSearch::Hit& hit, int column)
 {
     switch (column) {
     case CodeColumn:
-        return hit.code;
+        return hit.code.toString();
     case PlaceColumn:
-        return hit.row < 0 ? QStringLiteral("nur heute") : hit.label.trimmed();
+        return hit.row < 0 ? QStringLiteral("nur heute") : hit.label.trimmed().toString();
     case TodayColumn:
         return hit.today ? CurrentCodes::meaningText(*hit.today) : QString();
     case ReadingColumn:

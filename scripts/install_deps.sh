@@ -16,7 +16,7 @@ headless_packages="xvfb x11-utils imagemagick"
 windows_packages="g++-mingw-w64-x86-64-posix dpkg-dev xz-utils ninja-build nsis libwine-dev wine wine64 fonts-wine
     fonts-dejavu-core xvfb openbox xdotool x11-utils imagemagick xclip"
 # devscripts: hardening-check, which reads the hardening flags back from the built program.
-# poppler-utils: pdftotext and pdftoppm read the printed bingo cards back.
+# poppler-utils: pdftotext and pdftoppm read the printed result lists and bingo cards back.
 test_packages="libbenchmark-dev devscripts libxcb1-dev xvfb openbox xdotool x11-utils imagemagick librsvg2-bin xclip
     python3-xlib strace clang clang-format libclang-rt-14-dev desktop-file-utils appstream dpkg-dev fakeroot file
     python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus lintian python3-debian poppler-utils"

@@ -1,4 +1,5 @@
 #include "MainUnit.h"
+#include "QuizUnit.h"
 #include "SearchUnit.h"
 #include "infobox_unit.h"
 #include "seen_collection.h"
@@ -20,7 +21,7 @@ int main(int argc, char* argv[])
     Application->setTitle(QStringLiteral("Tafelweiser"));
     Application->CreateForm(Form1);
     Application->CreateForm(AboutBox);
-    // The main window shows the info box and, made on first use, the search window.
+    // The main window shows the info box and, made on first use, the search window and the quiz.
     Form1->setInfoBox(AboutBox);
     // The user's collection: its file's place follows from the title, the application's name (no
     // organisation: ~/.local/share/Tafelweiser, %APPDATA%\Tafelweiser). Nothing is read before the search
@@ -32,6 +33,7 @@ int main(int argc, char* argv[])
             search->setCollection(collection);
         return search;
     });
+    Form1->setQuizWindowSource(createQuizForm);
     Application->Run();
     return 0;
 }

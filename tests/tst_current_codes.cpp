@@ -42,7 +42,7 @@ private Q_SLOTS:
     void rowsAreUnderstood();
     void textsNameEveryIssuerWithItsState_data();
     void textsNameEveryIssuerWithItsState();
-    void standReadsAsGermanMonth();
+    void standGivesTheCheckAndTheChange();
 };
 
 void TestCurrentCodes::embeddedFileParses()
@@ -452,6 +452,22 @@ void TestCurrentCodes::textsNameEveryIssuerWithItsState_data()
                                 << u"Landkreis Börde (Sachsen-Anhalt); Rems-Murr-Kreis (Baden-Württemberg)"_s
                                 << u"BK: Landkreis Börde, Sachsen-Anhalt (DE-ST); Rems-Murr-Kreis, "
                                    "Baden-Württemberg (DE-BW), wird ausgegeben."_s;
+    const Issuer hamburg{u"Freie und Hansestadt Hamburg"_s, u"Hamburg"_s, u"DE-HH"_s};
+    const Issuer berlin{u"Berlin"_s, u"Berlin"_s, u"DE-BE"_s};
+    const Issuer bremerhaven{u"Stadt Bremerhaven"_s, u"Bremen"_s, u"DE-HB"_s};
+    const Issuer bremen{u"Stadt Bremen"_s, u"Bremen"_s, u"DE-HB"_s};
+    QTest::addRow("a city that is a state stands alone")
+            << Entry{u"HH"_s, {hamburg}, Status::Issued, 0} << u"Freie und Hansestadt Hamburg"_s
+            << u"HH: Freie und Hansestadt Hamburg (DE-HH), wird ausgegeben."_s;
+    QTest::addRow("Berlin too") << Entry{u"B"_s, {berlin}, Status::Issued, 0} << u"Berlin"_s
+                                << u"B: Berlin (DE-BE), wird ausgegeben."_s;
+    QTest::addRow("Bremen is a state of two cities, each named with it")
+            << Entry{u"HB"_s, {bremen, bremerhaven}, Status::Issued, 0}
+            << u"Stadt Bremen (Bremen); Stadt Bremerhaven (Bremen)"_s
+            << u"HB: Stadt Bremen, Bremen (DE-HB); Stadt Bremerhaven, Bremen (DE-HB), wird ausgegeben."_s;
+    QTest::addRow("a district named like a city-state is no city-state")
+            << Entry{u"HH"_s, {{u"Kreis Hamburg"_s, u"Bayern"_s, u"DE-BY"_s}}, Status::Issued, 0}
+            << u"Kreis Hamburg (Bayern)"_s << u"HH: Kreis Hamburg, Bayern (DE-BY), wird ausgegeben."_s;
     QTest::addRow("back again")
             << Entry{u"OK"_s, {borde}, Status::Issued, 2012}
             << u"Landkreis Börde (Sachsen-Anhalt), wieder ausgegeben seit 2012"_s
@@ -474,12 +490,14 @@ void TestCurrentCodes::textsNameEveryIssuerWithItsState()
     QCOMPARE(CurrentCodes::detailsText(entry), details);
 }
 
-void TestCurrentCodes::standReadsAsGermanMonth()
+void TestCurrentCodes::standGivesTheCheckAndTheChange()
 {
-    // German whatever the locale the tests run in.
+    // German whatever the locale the tests run in; "Stand" is the day of the check, never the change's month.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QCOMPARE(CurrentCodes::standText(QDate(2026, 12, 1)), u"Stand: Dezember 2026"_s);
-    QCOMPARE(CurrentCodes::standText(QDate(2013, 3, 1)), u"Stand: März 2013"_s);
+    QCOMPARE(CurrentCodes::standText(QDate(2026, 12, 17), QDate(2026, 1, 1)),
+            u"Stand: 17. Dezember 2026, zuletzt geändert im Januar 2026"_s);
+    QCOMPARE(CurrentCodes::standText(QDate(2013, 3, 1), QDate(2013, 3, 1)),
+            u"Stand: 1. März 2013, zuletzt geändert im März 2013"_s);
     QLocale::setDefault(QLocale::system());
 }
 

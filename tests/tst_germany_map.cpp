@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -59,8 +60,9 @@ PlateAnswer::Answer answerForCode(const QString& code)
 
 // Every name or number that covers another, a dot, or the edge of the picture; every named place left
 // without a name or number; and the first place, the code's own, when it is only numbered.
-QStringList clashesOn(const GermanyMap& map, const QList<Point>& places)
+QStringList clashesOn(const GermanyMap& map)
 {
+    const QList<Point>& places = map.places();
     const MapLabels::Layout& layout = map.labelLayout();
     QStringList found;
     const QRectF picture(map.rect());
@@ -340,6 +342,12 @@ void TestGermanyMap::describesWhatItShows_data()
                                               << QList<Point>{{u"München"_s, 48.14, 11.58, u"DE-BY"_s},
                                                          {u"München"_s, 48.14, 11.58, u"DE-BY"_s}}
                                               << false << u"München in Bayern"_s;
+    QTest::addRow("one town under two names")
+            << QStringList{u"DE-RP"_s}
+            << QList<Point>{{u"Altenkirchen"_s, 50.68594, 7.64176, u"DE-RP"_s},
+                       {u"Altenkirchen Westerwald"_s, 50.68594, 7.64176, u"DE-RP"_s},
+                       {u"Hachenburg"_s, 50.66, 7.82, u"DE-RP"_s}}
+            << false << u"Altenkirchen und Hachenburg in Rheinland-Pfalz"_s;
     QTest::addRow("a state without a town")
             << QStringList{u"DE-HE"_s} << QList<Point>() << false << u"Hessen"_s;
     QTest::addRow("a dot without a label")
@@ -496,12 +504,16 @@ void TestGermanyMap::arrowsReachEveryState()
 
 void TestGermanyMap::keyboardPicksAndIsHeard()
 {
-    GermanyMap map;
-    map.resize(300, 420);
+    // The map beside a field the focus can leave it for, as in a window.
+    QWidget window;
+    QLineEdit field(&window);
+    field.setGeometry(0, 0, 300, 24);
+    GermanyMap map(&window);
+    map.setGeometry(0, 30, 300, 420);
     map.setSubject({u"DE-SN"_s}, {{u"Dresden"_s, 51.05, 13.74, u"DE-SN"_s}}, false);
     QCOMPARE(map.accessibleDescription(), u"Dresden in Sachsen"_s);
-    map.show();
-    QVERIFY(QTest::qWaitForWindowActive(&map));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     QCOMPARE(map.focusPolicy(), Qt::StrongFocus);
 
     // The keys start on the code's own state, and a screen reader hears which state that is.
@@ -526,10 +538,15 @@ void TestGermanyMap::keyboardPicksAndIsHeard()
 
     map.setCurrentState(u"DE-SN"_s);
     QCOMPARE(rendered(map), focused);
-    map.clearFocus();
-    QTRY_VERIFY(!map.hasFocus());
+    field.setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(field.hasFocus());
     QVERIFY(rendered(map) != focused);
     QCOMPARE(map.accessibleDescription(), u"Dresden in Sachsen"_s);
+    // Back on the map after the subject changed, the keys start on the new code's state.
+    map.setSubject({u"DE-BY"_s}, {}, false);
+    map.setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(map.hasFocus());
+    QCOMPARE(map.currentState(), u"DE-BY"_s);
 }
 
 void TestGermanyMap::labelsKeepClearOfEachOtherDotsAndFrame_data()
@@ -562,12 +579,12 @@ void TestGermanyMap::labelsKeepClearOfEachOtherDotsAndFrame()
         makeDark(map);
     map.resize(size);
     map.setSubject(answer.stateCodes, answer.places, answer.nationwide);
-    const QStringList clashes = clashesOn(map, answer.places);
+    const QStringList clashes = clashesOn(map);
     QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(u"; "_s)));
     // What the map does not name beside a dot, its legend does.
     for (const MapLabels::Label& label : map.labelLayout().labels) {
         if (label.numbered)
-            QVERIFY(map.legend().contains(label.text + u": "_s + answer.places[label.dot].name));
+            QVERIFY(map.legend().contains(label.text + u": "_s + map.places()[label.dot].name));
     }
 }
 
@@ -583,7 +600,7 @@ void TestGermanyMap::crowdedDotsGetNumbersAndALegend()
     map.show(); // a hidden widget learns of its new size only when shown
     QSignalSpy legends(&map, &GermanyMap::legendChanged);
     map.setSubject({u"DE-BB"_s}, places, false);
-    const QStringList clashes = clashesOn(map, places);
+    const QStringList clashes = clashesOn(map);
     QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(u"; "_s)));
     QStringList numbered;
     for (const MapLabels::Label& label : map.labelLayout().labels) {
@@ -598,7 +615,7 @@ void TestGermanyMap::crowdedDotsGetNumbersAndALegend()
     map.resize(1000, 1370);
     QTRY_COMPARE(map.legend(), QString());
     QCOMPARE(legends.size(), 2);
-    QVERIFY(clashesOn(map, places).isEmpty());
+    QVERIFY(clashesOn(map).isEmpty());
 }
 
 void TestGermanyMap::everyCodesLabelsKeepClear()
@@ -623,7 +640,7 @@ void TestGermanyMap::everyCodesLabelsKeepClear()
             mostPlaces = std::max(mostPlaces, int(answer.places.size()));
             if (!map.legend().isEmpty())
                 ++numbered;
-            for (const QString& clash : clashesOn(map, answer.places))
+            for (const QString& clash : clashesOn(map))
                 clashes.append(
                         u"%1 at %2x%3: %4"_s.arg(code).arg(size.width()).arg(size.height()).arg(clash));
         }

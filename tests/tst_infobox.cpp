@@ -189,20 +189,34 @@ void TestInfoBox::keysAndCloseBox()
 void TestInfoBox::linksHandTheirAddressToTheShell_data()
 {
     QTest::addColumn<bool>("mail");
+    QTest::addColumn<bool>("byScreenReader"); // its press action rather than a click
     QTest::addColumn<QString>("address");
-    QTest::addRow("web link") << false << u"http://"_s + QStringLiteral(TAFELWEISER_MAKER_WEB_HOST);
-    QTest::addRow("mail link") << true
-                               << u"mailto:"_s + QStringLiteral(TAFELWEISER_MAKER_MAIL) +
-                                          u"?subject=Wendelgrat"_s;
+    const QString web = u"http://"_s + QStringLiteral(TAFELWEISER_MAKER_WEB_HOST);
+    const QString mailTo = u"mailto:"_s + QStringLiteral(TAFELWEISER_MAKER_MAIL) + u"?subject=Wendelgrat"_s;
+    QTest::addRow("web link") << false << false << web;
+    QTest::addRow("mail link") << true << false << mailTo;
+    QTest::addRow("web link, pressed by a screen reader") << false << true << web;
+    QTest::addRow("mail link, pressed by a screen reader") << true << true << mailTo;
 }
 
 void TestInfoBox::linksHandTheirAddressToTheShell()
 {
     QFETCH(bool, mail);
+    QFETCH(bool, byScreenReader);
     QFETCH(QString, address);
     clickInfo();
     TLabel* link = mail ? Label2(AboutBox) : Label1(AboutBox);
-    QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+    if (byScreenReader) {
+        // A link to a screen reader, named by its text, with an action that follows it.
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(link);
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::Link);
+        QCOMPARE(face->text(QAccessible::Name), link->text());
+        QVERIFY(face->actionInterface());
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    } else {
+        QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+    }
     QCOMPARE(m_shell.opened, QStringList{address});
     QVERIFY(AboutBox->isVisible());
 }

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <array>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -233,21 +234,57 @@ void TestMainWindow::hints()
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     auto* target = Form1->findChild<TBitBtn*>(button);
     QVERIFY(target);
-    // The wake-up timer starts with the move. Polled every 5 ms; a coarse Qt timer may fire up to 5 %
-    // early or late (475 to 525 ms), and the rest of the window up to 640 ms is for a busy machine.
-    // Qt's own pause, 700 ms, could fire no earlier than 665 ms, so it fails.
-    QElapsedTimer clock;
-    clock.start();
+    // The pause and the time the hint stays up are judged against reference timers, not a clock: timers
+    // fire in the order of their deadlines however late a busy machine runs them, a precise one on its
+    // millisecond and a coarse one (the hint's) at most 5 % early or late. So the wake-up, 500 ms, fires
+    // between 475 ms after the move began and 525 ms after it ended, Qt's own pause, 700 ms, no earlier
+    // than 665 ms; the hint's 2500 ms, counted from just before it shows, end between 2375 and 2625 ms
+    // after, Qt's own rule keeps it up for ten seconds.
+    struct Probe {
+        explicit Probe(int interval)
+        {
+            timer.setTimerType(Qt::PreciseTimer);
+            timer.setSingleShot(true);
+            timer.setInterval(interval);
+            QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
+                visible = QToolTip::isVisible();
+                text = QToolTip::text();
+            });
+        }
+        bool visible = false;
+        QString text;
+        QTimer timer;
+    };
+    Probe early(450), late(600), stillUp(2200), gone(2700);
+    // The hint's own timers start as it shows.
+    struct ShowWatch : QObject {
+        std::array<Probe*, 2> started;
+        explicit ShowWatch(std::array<Probe*, 2> probes)
+            : started(probes)
+        {}
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && watched->objectName() == u"qtooltip_label"_s) {
+                for (Probe* probe : started) {
+                    if (!probe->timer.isActive() && !probe->visible)
+                        probe->timer.start();
+                }
+            }
+            return false;
+        }
+    } showWatch({&stillUp, &gone});
+    qApp->installEventFilter(&showWatch);
+    early.timer.start();
     QTest::mouseMove(window(), target->mapTo(Form1, target->rect().center()));
-    while (!QToolTip::isVisible() && clock.elapsed() < 2000)
-        QTest::qWait(5);
-    const qint64 shownAfter = clock.elapsed();
-    QVERIFY2(QToolTip::isVisible(), "no hint within 2 s");
-    QCOMPARE(QToolTip::text(), hint);
-    QVERIFY2(shownAfter >= 475 && shownAfter < 640, qPrintable(u"shown after %1 ms"_s.arg(shownAfter)));
-    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 4000);
-    const qint64 visibleFor = clock.elapsed() - shownAfter;
-    QVERIFY2(visibleFor >= 2300 && visibleFor <= 3200, qPrintable(u"visible for %1 ms"_s.arg(visibleFor)));
+    late.timer.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!early.timer.isActive() && !late.timer.isActive(), 120000);
+    QVERIFY2(!early.visible, "the hint showed before its pause");
+    QVERIFY2(late.visible, "no hint after the classic pause of 500 ms");
+    QCOMPARE(late.text, hint);
+    QTRY_VERIFY_WITH_TIMEOUT(!stillUp.timer.isActive() && !gone.timer.isActive(), 120000);
+    qApp->removeEventFilter(&showWatch);
+    QVERIFY2(stillUp.visible, "the hint went before its 2500 ms were up");
+    QVERIFY2(!gone.visible, "the hint stayed up longer than 2500 ms");
     QTest::mouseMove(window(), QPoint(2, 2));
 }
 
@@ -304,7 +341,8 @@ void TestMainWindow::showCommand()
     const bool ended = runUntilEnded([&] {
         seen = Form1->windowState();
         // The platform resizes a maximised window a moment after the state changes.
-        QTest::qWait(50);
+        if (seen == Qt::WindowMaximized)
+            QTRY_VERIFY_WITH_TIMEOUT(Form1->width() > 440, 60000);
         seenSize = Form1->size();
         // Restoring gives the fixed window back at its stored size.
         Form1->showNormal();
@@ -392,18 +430,24 @@ void TestMainWindow::qtsOwnMenusAreGerman()
         target = SearchEdit(SearchForm);
     } else {
         target = Form1->findChild<TComboBox*>(field)->findChild<QLineEdit*>();
+        Form1->findChild<TComboBox*>(field)->setFocus(Qt::TabFocusReason);
     }
+    // An edit to undo, so that the German menu must find its own "Rückgängig" to enable it.
+    QTest::keyClick(target->window()->windowHandle(), 'x');
     // The menu the field opens itself on a right click, with the texts and shortcut names Qt gives it.
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(target, &click);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu);
     QStringList texts;
+    bool undoOffered = false;
     for (const QAction* action : menu->actions()) {
         if (!action->isSeparator())
             texts << action->text();
+        undoOffered = undoOffered || (action->text().startsWith(u"&Rückgängig"_s) && action->isEnabled());
     }
     menu->close();
+    QVERIFY2(undoOffered, "Rückgängig is greyed after typing");
     const QStringList german{u"&Rückgängig\tStrg+Z"_s, u"Wieder&herstellen\tStrg+Y"_s,
             u"&Ausschneiden\tStrg+X"_s, u"&Kopieren\tStrg+C"_s, u"Einf&ügen\tStrg+V"_s, u"Löschen"_s,
             u"Alles auswählen\tStrg+A"_s};

@@ -257,7 +257,7 @@ void TestPlateAnswer::answerForARow_data()
     QTest::addColumn<bool>("inRegister");
     QTest::addColumn<QString>("place");
     QTest::addColumn<QString>("note");
-    QTest::addColumn<QString>("today"); // the lines before the list's date
+    QTest::addColumn<QString>("today");
     QTest::addColumn<QString>("origin");
     QTest::addColumn<QStringList>("states"); // tinted on the map
     QTest::addColumn<QStringList>("marks");  // places marked on it
@@ -291,6 +291,10 @@ void TestPlateAnswer::answerForARow_data()
                u"Schwäbisch Hall (Baden-Württemberg),\nwird ausgegeben"_s
             << u"B und K aus Backnang"_s << QStringList{u"DE-BW"_s, u"DE-ST"_s}
             << QStringList{u"Backnang"_s, u"Haldensleben"_s, u"Waiblingen"_s, u"Schwäbisch Hall"_s} << false;
+    QTest::addRow("a city that is a state names no state after it")
+            << u"HH"_s << true << u"Hamburg"_s << QString()
+            << u"Freie und Hansestadt Hamburg, wird ausgegeben"_s << u"H und H aus Hansestadt Hamburg"_s
+            << QStringList{u"DE-HH"_s} << QStringList{u"Hamburg"_s} << false;
     QTest::addRow("federal code") << u"Y"_s << true << u"Bundeswehr"_s << QString()
                                   << u"Bundeswehr (Bund), wird ausgegeben"_s << QString() << QStringList()
                                   << QStringList() << true;
@@ -330,8 +334,8 @@ void TestPlateAnswer::answerForARow()
     QCOMPARE(answer.code, code);
     QCOMPARE(answer.place, place);
     QCOMPARE(answer.note.plain, note);
-    // The list's date closes what the pane says about today.
-    QCOMPARE(answer.today.plain, today + u'\n' + CurrentCodes::standText(CurrentCodes::stand()));
+    // The list's date stands once in the window, under the results, not in the pane.
+    QCOMPARE(answer.today.plain, today);
     QVERIFY(!answer.today.html.contains(u'\n'));
     QCOMPARE(PlateAnswer::originInWords(answer.origin), origin);
     QCOMPARE(answer.stateCodes, states);

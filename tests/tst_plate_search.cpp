@@ -15,7 +15,7 @@ QStringList describe(const QList<PlateSearch::Hit>& hits, qsizetype count)
     QStringList out;
     for (qsizetype i = 0; i < std::min(count, hits.size()); ++i) {
         const PlateSearch::Hit& hit = hits[i];
-        out << (hit.code + u' ' + hit.label.trimmed() +
+        out << (hit.code.toString() + u' ' + hit.label.trimmed().toString() +
                 (hit.reading.isEmpty() ? QString() : u" = "_s + hit.reading));
     }
     return out;
@@ -210,7 +210,7 @@ void TestPlateSearch::findsTodaysCodes()
     if (first)
         QCOMPARE(found - hits.cbegin(), 0);
     QCOMPARE(found->row >= 0, inRegister);
-    QCOMPARE(found->code, code);
+    QCOMPARE(found->code.toString(), code);
     if (inRegister)
         QCOMPARE(PlateRegister::code(found->row), code);
     QCOMPARE(int(found->kind), kind);
@@ -240,7 +240,7 @@ void TestPlateSearch::todayOnlyCodesComeAfterTheRegister()
     const QList<PlateSearch::Hit> hits = m_withToday->search(query);
     QVERIFY(!hits.isEmpty());
     const PlateSearch::Hit& front = hits.front();
-    QCOMPARE(front.code, firstCode);
+    QCOMPARE(front.code.toString(), firstCode);
     // Past the exact codes, no register row follows a row of today's list alone.
     qsizetype i = 0;
     while (i < hits.size() && hits[i].kind == MatchKind::ExactCode)

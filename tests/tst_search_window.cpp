@@ -1,4 +1,5 @@
 #include "MainUnit.h"
+#include "QuizUnit.h"
 #include "SearchUnit.h"
 #include "current_codes.h"
 #include "germany_map.h"
@@ -20,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -47,6 +50,8 @@ private Q_SLOTS:
     void headerSortsTheResultsOnly();
     void doesNotKeepTheProgramAlive();
     void accessibleNamesAndDescriptions();
+    void linesReadAsTheyShow_data();
+    void linesReadAsTheyShow();
     void todayColumn_data();
     void todayColumn();
     void todayOnlyRowNeverReachesTheBoxes_data();
@@ -130,11 +135,16 @@ void TestSearchWindow::contextMenuOffersTheSearch()
 {
     QCOMPARE(Form1->contextMenuPolicy(), Qt::ActionsContextMenu);
     const QList<QAction*> actions = Form1->actions();
-    QCOMPARE(actions.size(), 1);
+    QCOMPARE(actions.size(), 2);
     QCOMPARE(actions.front()->text(), u"Suchen ..."_s);
     QCOMPARE(actions.front()->shortcut(), QKeySequence(Qt::Key_F3));
     actions.front()->trigger();
     QVERIFY(SearchForm && SearchForm->isVisible());
+    // Beside the search, the quiz.
+    QCOMPARE(actions.back()->text(), u"Quiz ..."_s);
+    actions.back()->trigger();
+    QVERIFY(QuizForm && QuizForm->isVisible());
+    QuizForm->hide();
 }
 
 void TestSearchWindow::resultGoesToBothBoxesWithoutChangeEvents_data()
@@ -231,6 +241,59 @@ void TestSearchWindow::accessibleNamesAndDescriptions()
     openSearch();
     QCOMPARE(QAccessible::queryAccessibleInterface(SearchEdit(SearchForm))->text(QAccessible::Name),
             u"Suche"_s);
+}
+
+void TestSearchWindow::linesReadAsTheyShow_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("hint");   // the line above the results, as a screen reader is to hear it
+    QTest::addColumn<QString>("origin"); // the letters' origin, likewise; empty when it is hidden
+    QTest::addRow("a state's name") << u"Bayern"_s << QString() << QString();
+    QTest::addRow("a code") << u"ANG"_s << QString() << u"Buchstaben: A, N und G aus Angermünde"_s;
+    QTest::addRow("a typing slip") << u"LRQ"_s << u"Meinten Sie ...?"_s << QString();
+}
+
+void TestSearchWindow::linesReadAsTheyShow()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, hint);
+    QFETCH(QString, origin);
+    const auto name = [](QWidget* widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+    };
+    openSearch();
+    QTest::keyClicks(SearchEdit(SearchForm), query);
+    QLabel* count = HintLabel(SearchForm);
+    if (!hint.isEmpty())
+        QCOMPARE(count->text(), hint);
+    else
+        QVERIFY2(count->text().endsWith(u" Treffer"_s), qPrintable(count->text()));
+    // Each line's name is what it shows, so that neither the count nor the date is hidden behind a name.
+    for (QLabel* line : {count, StandLabel(SearchForm), MapCaption(SearchForm)})
+        QCOMPARE(name(line), line->text());
+    // The count is heard while typing: the field describes itself with it.
+    QCOMPARE(QAccessible::queryAccessibleInterface(SearchEdit(SearchForm))->text(QAccessible::Description),
+            count->text());
+    if (!origin.isEmpty()) {
+        QVERIFY(OriginLabel(SearchForm)->isVisible());
+        QVERIFY2(OriginLabel(SearchForm)->text().startsWith(u"Buchstaben: "_s),
+                qPrintable(OriginLabel(SearchForm)->text()));
+        QCOMPARE(name(OriginLabel(SearchForm)), origin);
+    }
+    // The details line, for a code only today's list holds.
+    SearchEdit(SearchForm)->clear();
+    QTest::keyClicks(SearchEdit(SearchForm), u"LRO"_s);
+    QTest::keyClick(SearchForm->windowHandle(), Qt::Key_Return);
+    QVERIFY(DetailsLabel(SearchForm)->text().startsWith(u"LRO: "_s));
+    QCOMPARE(name(DetailsLabel(SearchForm)), DetailsLabel(SearchForm)->text());
+    // The windows are windows to a screen reader, the info box a dialog; the field's clear button has a name.
+    QCOMPARE(QAccessible::queryAccessibleInterface(SearchForm)->role(), QAccessible::Window);
+    QCOMPARE(QAccessible::queryAccessibleInterface(Form1)->role(), QAccessible::Window);
+    QCOMPARE(QAccessible::queryAccessibleInterface(AboutBox)->role(), QAccessible::Dialog);
+    const QList<QWidget*> inField = SearchEdit(SearchForm)->findChildren<QWidget*>();
+    const bool clearNamed = std::any_of(inField.cbegin(), inField.cend(),
+            [&](QWidget* child) { return name(child) == u"Suchfeld leeren"_s; });
+    QVERIFY2(clearNamed, "the search field's clear button has no name");
 }
 
 void TestSearchWindow::todayColumn_data()
@@ -341,9 +404,13 @@ void TestSearchWindow::standShownUnderTheResults()
     QVERIFY2(line.size() == 30 && line.startsWith(u"\"stand\",\""_s), qPrintable(line));
     const QStringList months = {u"Januar"_s, u"Februar"_s, u"März"_s, u"April"_s, u"Mai"_s, u"Juni"_s,
             u"Juli"_s, u"August"_s, u"September"_s, u"Oktober"_s, u"November"_s, u"Dezember"_s};
-    const int month = line.sliced(14, 2).toInt();
-    QVERIFY(month >= 1 && month <= 12);
-    const QString expected = u"Stand: "_s + months[month - 1] + u' ' + line.sliced(9, 4);
+    const int changeMonth = line.sliced(14, 2).toInt();
+    const int checkMonth = line.sliced(24, 2).toInt();
+    QVERIFY(changeMonth >= 1 && changeMonth <= 12 && checkMonth >= 1 && checkMonth <= 12);
+    // "Stand" is the day of the check; the month of the newest change follows.
+    const QString expected = u"Stand: %1. %2 %3, zuletzt geändert im %4 %5"_s.arg(line.sliced(27, 2).toInt())
+                                     .arg(months[checkMonth - 1], line.sliced(19, 4), months[changeMonth - 1],
+                                             line.sliced(9, 4));
 
     openSearch();
     QLabel* stand = StandLabel(SearchForm);
@@ -356,6 +423,10 @@ void TestSearchWindow::standShownUnderTheResults()
     QVERIFY(DetailsLabel(SearchForm)->isVisible());
     QVERIFY(stand->isVisible());
     QCOMPARE(stand->text(), expected);
+    // Once on the screen: the pane's words on today say nothing of the list's date.
+    QVERIFY(TodayLabel(SearchForm)->isVisible());
+    QVERIFY2(
+            !TodayLabel(SearchForm)->text().contains(u"Stand"_s), qPrintable(TodayLabel(SearchForm)->text()));
 }
 
 void TestSearchWindow::paneFollowsTheCurrentRow()

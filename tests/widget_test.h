@@ -5,6 +5,7 @@
 // the text a selection box's field shows.
 
 #include "MainUnit.h"
+#include "QuizUnit.h"
 #include "SearchUnit.h"
 #include "germany_map.h"
 #include "infobox_unit.h"
@@ -40,6 +41,7 @@ inline bool createWindows(Windows windows)
         return false;
     Form1->setInfoBox(AboutBox);
     Form1->setSearchWindowSource(createSearchForm);
+    Form1->setQuizWindowSource(createQuizForm);
     return Application->mainForm() == Form1;
 }
 

@@ -1,5 +1,6 @@
 #include "tcontrols.h"
 
+#include <QAccessibleWidget>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -15,6 +16,62 @@ QPixmap loadPng(const QString& path)
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImageReader(&reader);
+}
+
+// A picture is an image to a screen reader, named by its accessible name; Qt would present a plain
+// widget as a "filler".
+class AccessibleImage : public QAccessibleWidget {
+public:
+    explicit AccessibleImage(QWidget* image)
+        : QAccessibleWidget(image, QAccessible::Graphic)
+    {}
+};
+
+// A label that takes the focus is a link: its name is its text, and pressing it clicks it.
+class AccessibleLink : public QAccessibleWidget {
+public:
+    explicit AccessibleLink(TLabel* label)
+        : QAccessibleWidget(label, QAccessible::Link)
+    {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const TLabel*>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction()) {
+            auto* label = static_cast<TLabel*>(widget());
+            Q_EMIT label->OnClick(label);
+        }
+    }
+};
+
+QAccessibleInterface* accessibleControl(const QString& className, QObject* object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    if (className == QLatin1StringView("TImage"))
+        return new AccessibleImage(static_cast<QWidget*>(object));
+    // Any other label is Qt's: its text is its name.
+    if (className == QLatin1StringView("TLabel") &&
+            static_cast<QWidget*>(object)->focusPolicy() & Qt::TabFocus)
+        return new AccessibleLink(static_cast<TLabel*>(object));
+    return nullptr;
+}
+
+void installAccessibleControls()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleControl);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 } // namespace
@@ -57,6 +114,12 @@ void TPanel::paintEvent(QPaintEvent*)
     }
 }
 
+TImage::TImage(QWidget* parent)
+    : QWidget(parent)
+{
+    installAccessibleControls();
+}
+
 void TImage::setPicture(const QString& path)
 {
     // Decoded when first painted: a hidden window need not pay for its pictures.
@@ -84,6 +147,12 @@ void TImage::paintEvent(QPaintEvent*)
         painter.drawPixmap(rect(), pixmap);
     else
         painter.drawPixmap(0, 0, pixmap);
+}
+
+TLabel::TLabel(QWidget* parent)
+    : QLabel(parent)
+{
+    installAccessibleControls();
 }
 
 void TLabel::setCaption(const QString& caption)

@@ -50,7 +50,7 @@ class TImage : public QWidget {
     Q_PROPERTY(QString Picture READ picturePath WRITE setPicture)
     Q_PROPERTY(bool Stretch READ stretch WRITE setStretch)
 public:
-    using QWidget::QWidget;
+    explicit TImage(QWidget* parent = nullptr);
     QString picturePath() const { return m_path; }
     void setPicture(const QString& path);
     bool stretch() const { return m_stretch; }
@@ -67,14 +67,15 @@ private:
 
 // A text label that reports clicks and, with AutoSize, sizes itself to its
 // caption. One that takes the focus (a link) is clicked with Space; Enter goes
-// on to the window, whose default button it presses.
+// on to the window, whose default button it presses. A screen reader meets
+// that one as a link, which its press action follows.
 class TLabel : public QLabel {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ text WRITE setCaption)
     Q_PROPERTY(bool AutoSize READ autoSize WRITE setAutoSize)
     Q_PROPERTY(QColor FontColor READ fontColor WRITE setFontColor)
 public:
-    using QLabel::QLabel;
+    explicit TLabel(QWidget* parent = nullptr);
     void setCaption(const QString& caption);
     bool autoSize() const { return m_autoSize; }
     void setAutoSize(bool on);

@@ -3,15 +3,48 @@
 #include "placement.h"
 #include "platform.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 
+namespace {
+
+// A form is a window to a screen reader, a dialog where its border is one; as a plain widget Qt would
+// present it as a "filler", and no window would be announced.
+class AccessibleForm : public QAccessibleWidget {
+public:
+    explicit AccessibleForm(QWidget* form)
+        : QAccessibleWidget(form, QAccessible::Window)
+    {}
+
+    // Asked each time: the border is set after the form is built, and the interface may be older.
+    QAccessible::Role role() const override
+    {
+        return widget()->windowType() == Qt::Dialog ? QAccessible::Dialog : QAccessible::Window;
+    }
+};
+
+QAccessibleInterface* accessibleForm(const QString& className, QObject* object)
+{
+    if (className == QLatin1StringView("TForm") && object && object->isWidgetType())
+        return new AccessibleForm(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+} // namespace
+
 TForm::TForm(QWidget* parent)
     : QWidget(parent, Qt::Window)
-{}
+{
+    static const bool accessibleFormInstalled = [] {
+        QAccessible::installFactory(accessibleForm);
+        return true;
+    }();
+    Q_UNUSED(accessibleFormInstalled);
+}
 
 void TForm::setFontName(const QString& name)
 {

@@ -5,70 +5,78 @@
 namespace PlateAnswer {
 namespace {
 
-QString readQualifiers(QByteArrayView csv, QHash<QString, QString>& into)
+// Reads a table keyed by its first field. `check` says what is wrong with a row's fields, empty when
+// nothing is, and otherwise fills the row's value; a key that stands twice is wrong too.
+template <int Columns, typename Value, typename Check>
+QString readKeyed(QByteArrayView csv, QStringView header, QHash<QString, Value>& into, Check check)
 {
-    QuotedCsv::Reader reader(csv, u"\"qualifier\",\"reading\"");
-    QString fields[2];
-    while (reader.next() && reader.split(fields, 2)) {
-        if (fields[0].isEmpty() || fields[0].contains(u'[') || fields[0].contains(u']'))
-            reader.fail(QStringLiteral("the qualifier is empty or holds a bracket"));
-        else if (fields[1].count(QStringLiteral("%1")) != 1)
-            reader.fail(QStringLiteral("the reading must hold %1 once, where the name goes"));
+    QuotedCsv::Reader reader(csv, header);
+    QString fields[Columns];
+    while (reader.next() && reader.split(fields, Columns)) {
+        Value value;
+        if (const QString problem = check(fields, value); !problem.isEmpty())
+            reader.fail(problem);
         else if (into.contains(fields[0]))
             reader.fail(QStringLiteral("\"%1\" is there twice").arg(fields[0]));
         else
-            into.insert(fields[0], fields[1]);
+            into.insert(fields[0], value);
     }
     return reader.error();
 }
 
+QString readQualifiers(QByteArrayView csv, QHash<QString, QString>& into)
+{
+    return readKeyed<2>(
+            csv, u"\"qualifier\",\"reading\"", into, [](const QString(&fields)[2], QString& reading) {
+                if (fields[0].isEmpty() || fields[0].contains(u'[') || fields[0].contains(u']'))
+                    return QStringLiteral("the qualifier is empty or holds a bracket");
+                if (fields[1].count(QStringLiteral("%1")) != 1)
+                    return QStringLiteral("the reading must hold %1 once, where the name goes");
+                reading = fields[1];
+                return QString();
+            });
+}
+
 QString readCompleted(QByteArrayView csv, QHash<QString, QString>& into)
 {
-    QuotedCsv::Reader reader(csv, u"\"code\",\"completed\",\"source\"");
-    QString fields[3];
-    while (reader.next() && reader.split(fields, 3)) {
-        if (!isCode(fields[0]))
-            reader.fail(QStringLiteral("\"%1\" is not a code").arg(fields[0]));
-        else if (fields[1].size() <= 50 || !fields[1].endsWith(u' '))
-            reader.fail(QStringLiteral("a completed label is longer than 50 characters and ends in a blank"));
-        else if (fields[2].isEmpty())
-            reader.fail(QStringLiteral("no source"));
-        else if (into.contains(fields[0]))
-            reader.fail(QStringLiteral("\"%1\" is there twice").arg(fields[0]));
-        else
-            into.insert(fields[0], fields[1]);
-    }
-    return reader.error();
+    return readKeyed<3>(csv, u"\"code\",\"completed\",\"source\"", into,
+            [](const QString(&fields)[3], QString& completed) {
+                if (!isCode(fields[0]))
+                    return QStringLiteral("\"%1\" is not a code").arg(fields[0]);
+                if (fields[1].size() <= 50 || !fields[1].endsWith(u' '))
+                    return QStringLiteral(
+                            "a completed label is longer than 50 characters and ends in a blank");
+                if (fields[2].isEmpty())
+                    return QStringLiteral("no source");
+                completed = fields[1];
+                return QString();
+            });
 }
 
 // "1 12" -> {0, 11}, each position's letter checked against the code.
 QString readOrigins(QByteArrayView csv, QHash<QString, Origin>& into)
 {
-    QuotedCsv::Reader reader(csv, u"\"code\",\"word\",\"letters\",\"source\"");
-    QString fields[4];
-    while (reader.next() && reader.split(fields, 4)) {
-        const auto& [code, word, letters, source] = fields;
-        Origin origin{word, {}};
-        const QStringList numbers = letters.split(u' ', Qt::SkipEmptyParts);
-        bool ok = isCode(code) && numbers.size() == (letters.isEmpty() ? 0 : code.size());
-        for (int i = 0; ok && i < numbers.size(); ++i) {
-            const int position = numbers[i].toInt(&ok) - 1;
-            ok = ok && position >= 0 && position < word.size() &&
-                 (origin.positions.isEmpty() || position > origin.positions.back()) &&
-                 word[position].toUpper() == code[i];
-            origin.positions.append(position);
-        }
-        if (!ok)
-            reader.fail(QStringLiteral("the letters must be one position per letter of the code, in order, "
-                                       "each the code's letter in the word (or none at all)"));
-        else if (source.isEmpty())
-            reader.fail(QStringLiteral("no source"));
-        else if (into.contains(code))
-            reader.fail(QStringLiteral("\"%1\" is there twice").arg(code));
-        else
-            into.insert(code, origin);
-    }
-    return reader.error();
+    return readKeyed<4>(csv, u"\"code\",\"word\",\"letters\",\"source\"", into,
+            [](const QString(&fields)[4], Origin& origin) {
+                const auto& [code, word, letters, source] = fields;
+                origin = {word, {}};
+                const QStringList numbers = letters.split(u' ', Qt::SkipEmptyParts);
+                bool ok = isCode(code) && numbers.size() == (letters.isEmpty() ? 0 : code.size());
+                for (int i = 0; ok && i < numbers.size(); ++i) {
+                    const int position = numbers[i].toInt(&ok) - 1;
+                    ok = ok && position >= 0 && position < word.size() &&
+                         (origin.positions.isEmpty() || position > origin.positions.back()) &&
+                         word[position].toUpper() == code[i];
+                    origin.positions.append(position);
+                }
+                if (!ok)
+                    return QStringLiteral(
+                            "the letters must be one position per letter of the code, in order, "
+                            "each the code's letter in the word (or none at all)");
+                if (source.isEmpty())
+                    return QStringLiteral("no source");
+                return QString();
+            });
 }
 
 } // namespace

@@ -213,4 +213,12 @@ QString originInWords(const Origin& origin)
     return QStringLiteral("%1 aus %2").arg(joined, origin.word);
 }
 
+Text originText(const Origin& origin)
+{
+    if (origin.positions.isEmpty())
+        return {};
+    const QString caption = QStringLiteral("Buchstaben: ");
+    return {caption + underlined(origin), caption + originInWords(origin)};
+}
+
 } // namespace PlateAnswer

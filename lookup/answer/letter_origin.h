@@ -1,5 +1,7 @@
 #pragma once
 
+#include "answer_text.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,5 +20,8 @@ Origin letterOrigin(QStringView code, const QStringList& candidates);
 QString underlined(const Origin& origin);
 // The same for the ear: "A und B aus Aschaffenburg".
 QString originInWords(const Origin& origin);
+// The origin as the pane gives it, saying what it is: "Buchstaben: " and the word with the letters
+// underlined, and for the ear "Buchstaben: A und B aus Aschaffenburg"; empty where nothing is settled.
+Text originText(const Origin& origin);
 
 } // namespace PlateAnswer

@@ -14,7 +14,7 @@ Text todayInWords(const CurrentCodes::Entry* today)
     } else {
         // Each issuer on a line of its own, the status after them.
         for (const CurrentCodes::Issuer& issuer : today->issuers)
-            lines.append(QStringLiteral("%1 (%2)").arg(issuer.name, issuer.state));
+            lines.append(CurrentCodes::issuerText(issuer));
         if (!lines.isEmpty())
             lines.back() += u',';
         lines.append(CurrentCodes::statusText(*today));
@@ -22,7 +22,6 @@ Text todayInWords(const CurrentCodes::Entry* today)
         if (today->issuers.size() == 1)
             lines = QStringList{lines.join(u' ')};
     }
-    lines.append(CurrentCodes::standText(CurrentCodes::stand()));
     const QString plain = lines.join(u'\n');
     return {plain.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")), plain};
 }

@@ -150,12 +150,14 @@ QColor mix(const QColor& from, const QColor& to, double share)
             float(from.blueF() + (to.blueF() - from.blueF()) * share));
 }
 
+// The dots' numbers: a fifth smaller than the names, bold to stay legible.
 QFont numberFont(const QFont& font)
 {
     QFont small = font;
-    small.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() * 0.8 : 7);
     if (font.pixelSize() > 0)
         small.setPixelSize(std::max(7, font.pixelSize() * 4 / 5));
+    else
+        small.setPointSizeF(font.pointSizeF() * 0.8);
     small.setBold(true);
     return small;
 }
@@ -202,8 +204,21 @@ void GermanyMap::setSubject(
         const QStringList& stateCodes, const QList<Places::Point>& places, bool nationwide)
 {
     m_stateCodes = stateCodes;
-    m_places = places;
+    m_places.clear();
+    for (const Places::Point& place : places) {
+        // One town under two names (the register's "Altenkirchen", today's "Altenkirchen Westerwald") is one
+        // dot, with the name it first comes with; "the same point" is within half a kilometre.
+        const bool again = std::any_of(m_places.cbegin(), m_places.cend(), [&](const Places::Point& known) {
+            return std::abs(known.latitude - place.latitude) < 0.005 &&
+                   std::abs(known.longitude - place.longitude) < 0.008;
+        });
+        if (!again)
+            m_places.append(place);
+    }
     m_nationwide = nationwide;
+    // Away from the map, the keys' state goes with the subject: the next visit starts on the code's state.
+    if (!hasFocus())
+        m_current = -1;
     arrangeLabels();
     updateDescription(hasFocus());
     update();
@@ -373,8 +388,6 @@ void GermanyMap::paintEvent(QPaintEvent*)
     // After a change of size the layers drawn for the old one stand in, stretched, until the sharp ones are
     // drawn: a row whose words take a line more or less must not wait for the whole map to be drawn again.
     const QTransform stretch = m_layerTransform.inverted() * planeToWidget();
-    if (!stretch.isIdentity() && !m_refine.isActive())
-        m_refine.start();
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setTransform(stretch);
@@ -590,6 +603,8 @@ void GermanyMap::mouseReleaseEvent(QMouseEvent* event)
 
 void GermanyMap::resizeEvent(QResizeEvent* event)
 {
+    if (!m_land.isNull())
+        m_refine.start(); // again from the start: the size may not have settled yet
     arrangeLabels();
     QWidget::resizeEvent(event);
 }

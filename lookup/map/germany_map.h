@@ -35,6 +35,8 @@ public:
     QString currentState() const;
     void setCurrentState(const QString& stateCode);
 
+    // The places marked, one per dot: those given, less any that lies where an earlier one does.
+    const QList<Places::Point>& places() const { return m_places; }
     // Where each place's dot and name are drawn at the present size and font.
     const MapLabels::Layout& labelLayout() const { return m_labels; }
     // The places whose name had no room beside their dot, by number: "1: Backnang · 2: Waiblingen".

@@ -9,26 +9,6 @@
 namespace PlateSearch {
 namespace {
 
-// Damerau distance of at most one: equal, one letter wrong, missing, extra, or two neighbours swapped.
-bool withinOneEdit(QStringView a, QStringView b)
-{
-    if (a == b)
-        return true;
-    const qsizetype la = a.size();
-    const qsizetype lb = b.size();
-    if (std::abs(la - lb) > 1)
-        return false;
-    qsizetype i = 0;
-    while (i < std::min(la, lb) && a[i] == b[i])
-        ++i;
-    if (la == lb) {
-        if (a.sliced(i + 1) == b.sliced(i + 1))
-            return true;
-        return i + 1 < la && a[i] == b[i + 1] && a[i + 1] == b[i] && a.sliced(i + 2) == b.sliced(i + 2);
-    }
-    return la > lb ? a.sliced(i + 1) == b.sliced(i) : a.sliced(i) == b.sliced(i + 1);
-}
-
 // Whether `query` is one edit away from a whole normalized name (with its leading blank) or from one of its
 // words.
 bool nearName(const QString& query, QStringView name)
@@ -98,6 +78,25 @@ QStringView withoutNote(QStringView label)
 {
     const qsizetype brace = label.indexOf(u'{');
     return brace < 0 ? label : label.first(brace);
+}
+
+bool withinOneEdit(QStringView a, QStringView b)
+{
+    if (a == b)
+        return true;
+    const qsizetype la = a.size();
+    const qsizetype lb = b.size();
+    if (std::abs(la - lb) > 1)
+        return false;
+    qsizetype i = 0;
+    while (i < std::min(la, lb) && a[i] == b[i])
+        ++i;
+    if (la == lb) {
+        if (a.sliced(i + 1) == b.sliced(i + 1))
+            return true;
+        return i + 1 < la && a[i] == b[i + 1] && a[i + 1] == b[i] && a.sliced(i + 2) == b.sliced(i + 2);
+    }
+    return la > lb ? a.sliced(i + 1) == b.sliced(i) : a.sliced(i) == b.sliced(i + 1);
 }
 
 Index::Index(const QStringList& codes, const QStringList& places, const QList<CurrentCodes::Entry>& today)
@@ -210,13 +209,12 @@ bool Index::knows(QStringView code) const
 Hit Index::registerHit(int row, MatchKind kind, const QString& reading) const
 {
     const int today = m_todayOfRow[row];
-    return {row, kind, reading, m_codes[row], m_places[row],
-            today < 0 ? std::nullopt : std::make_optional(m_today[today])};
+    return {row, kind, reading, m_codes[row], m_places[row], today < 0 ? nullptr : &m_today.at(today)};
 }
 
 Hit Index::todayOnlyHit(const TodayOnly& only, MatchKind kind, const QString& reading) const
 {
-    return {-1, kind, reading, only.code, {}, m_today[only.entry]};
+    return {-1, kind, reading, only.code, {}, &m_today.at(only.entry)};
 }
 
 QList<Hit> Index::plateReadings(QStringView query) const

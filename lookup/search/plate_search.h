@@ -6,8 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
-
 // Finding register rows by any part of a code or label, for people who know
 // a place but not its code, or type without umlauts; and, when given today's
 // list of codes, by what a code means today, and the codes only that list
@@ -33,11 +31,12 @@ struct Hit {
     MatchKind kind;
     // For a plate reading: the plate as read with this code ("B NO 1234").
     QString reading;
-    QString code;
-    // The register's label; empty for a code that only today's list holds.
-    QString label;
-    // The code's entry in today's list; none when the list lacks it.
-    std::optional<CurrentCodes::Entry> today;
+    // What the hit shows, held by the index that made it and valid while that index lives: the code, the
+    // register's label (empty for a code that only today's list holds) and the code's entry in today's list
+    // (nullptr when the list lacks it).
+    QStringView code;
+    QStringView label;
+    const CurrentCodes::Entry* today = nullptr;
 };
 
 // The comparable form of a text: lower case, ä/ae -> a, ö/oe -> o, ü/ue -> u,
@@ -46,6 +45,9 @@ QString normalized(QStringView text);
 
 // A label without its note in braces, which holds codes and years, not names.
 QStringView withoutNote(QStringView label);
+
+// Damerau distance of at most one: equal, one letter wrong, missing, extra, or two neighbours swapped.
+bool withinOneEdit(QStringView a, QStringView b);
 
 class Index {
 public:

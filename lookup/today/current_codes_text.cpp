@@ -5,12 +5,30 @@
 
 namespace CurrentCodes {
 
+namespace {
+
+// Berlin and Hamburg are each one city and a state at once, so their administration issues the codes
+// as the state; Bremen is a state of two cities, Bremen and Bremerhaven, each of which is named with it.
+bool isTheState(const Issuer& issuer)
+{
+    if (issuer.stateCode != u"DE-BE" && issuer.stateCode != u"DE-HH")
+        return false;
+    return issuer.name == issuer.state || issuer.name.endsWith(u' ' + issuer.state);
+}
+
+} // namespace
+
+QString issuerText(const Issuer& issuer)
+{
+    return isTheState(issuer) ? issuer.name : QStringLiteral("%1 (%2)").arg(issuer.name, issuer.state);
+}
+
 QString issuersText(const Entry& entry)
 {
     QStringList parts;
     parts.reserve(entry.issuers.size());
     for (const Issuer& issuer : entry.issuers)
-        parts << QStringLiteral("%1 (%2)").arg(issuer.name, issuer.state);
+        parts << issuerText(issuer);
     return parts.join(QStringLiteral("; "));
 }
 
@@ -42,8 +60,11 @@ QString meaningText(const Entry& entry)
 QString detailsText(const Entry& entry)
 {
     QStringList issuers;
-    for (const Issuer& issuer : entry.issuers)
-        issuers << QStringLiteral("%1, %2 (%3)").arg(issuer.name, issuer.state, issuer.stateCode);
+    for (const Issuer& issuer : entry.issuers) {
+        issuers << (isTheState(issuer)
+                            ? QStringLiteral("%1 (%2)").arg(issuer.name, issuer.stateCode)
+                            : QStringLiteral("%1, %2 (%3)").arg(issuer.name, issuer.state, issuer.stateCode));
+    }
     if (issuers.isEmpty())
         return QStringLiteral("%1: %2.").arg(entry.code, statusText(entry));
     return QStringLiteral("%1: %2, %3.")
@@ -55,11 +76,13 @@ QString todayOnlyText()
     return QStringLiteral("Nur in der heutigen Liste, nicht im Register");
 }
 
-QString standText(QDate stand)
+QString standText(QDate checked, QDate newestChange)
 {
-    // The German month name whatever the user's locale: the whole window is German.
-    return QStringLiteral("Stand: %1")
-            .arg(QLocale(QLocale::German, QLocale::Germany).toString(stand, u"MMMM yyyy"));
+    // German month names whatever the user's locale: the whole window is German. "Stand" is read as
+    // "checked as of", so it gives the day of the check, and the change follows in words of its own.
+    const QLocale german(QLocale::German, QLocale::Germany);
+    return QStringLiteral("Stand: %1, zuletzt geändert im %2")
+            .arg(german.toString(checked, u"d. MMMM yyyy"), german.toString(newestChange, u"MMMM yyyy"));
 }
 
 } // namespace CurrentCodes

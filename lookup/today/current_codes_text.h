@@ -5,6 +5,10 @@
 // Today's list in German words, as the windows show it.
 namespace CurrentCodes {
 
+// The issuer with its state, "Landkreis Börde (Sachsen-Anhalt)"; a city that is a state at once stands alone,
+// "Berlin", "Freie und Hansestadt Hamburg".
+QString issuerText(const Issuer& issuer);
+
 // Every issuer with its own state, in file order: "Landkreis Börde (Sachsen-Anhalt); Rems-Murr-Kreis
 // (Baden-Württemberg)"; empty when no issuer is named.
 QString issuersText(const Entry& entry);
@@ -24,7 +28,8 @@ QString detailsText(const Entry& entry);
 // Register".
 QString todayOnlyText();
 
-// The list's date as a line: "Stand: Dezember 2026".
-QString standText(QDate stand);
+// The list's dates as a line, the day of the last check as "Stand" and the month of the newest change:
+// "Stand: 17. Dezember 2026, zuletzt geändert im Januar 2026".
+QString standText(QDate checked, QDate newestChange);
 
 } // namespace CurrentCodes

@@ -27,33 +27,6 @@ wait_for_state() {
     done
 }
 
-# active_window: the window the window manager has given the focus, by _NET_ACTIVE_WINDOW.
-active_window() {
-    xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}'
-}
-
-# stays_active WINDOW: true when WINDOW is the active window and stays so while the program settles (1.5 s,
-# long after a restored window has taken the focus it would take); false as soon as another one is.
-stays_active() {
-    local want tries
-    want=$(printf '0x%x' "$1")
-    for tries in $(seq 30); do
-        [ "$(active_window)" = "$want" ] || return 1
-        sleep 0.05
-    done
-}
-
-# wait_for_active WINDOW: true once WINDOW is the active window, within 3 s.
-wait_for_active() {
-    local want tries
-    want=$(printf '0x%x' "$1")
-    for tries in $(seq 60); do
-        [ "$(active_window)" = "$want" ] && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
 snapshot() {
     local region
     read -r rx ry rw rh < <(control_region "$window" "$1")
@@ -108,25 +81,22 @@ icon = d.create_resource_object("window", int(sys.argv[1])).get_full_property(
 sys.exit(icon is None or any(pixel >> 24 for pixel in icon.value[2:]))' "$info" ||
     fail "the info box shows an icon in its title bar"
 read -r ix iy _ _ < <(geometry_of "$info")
+# The box comes back without taking the focus: the main window, active before it was minimised, is
+# active once it is restored and the program and the window manager have settled.
+activate_window "$window"
+wait_until "the main window did not become active" is_active "$window"
 xdotool windowminimize "$window"
 wait_for_state "$window" IsUnMapped || fail "the main window was not minimised"
 wait_for_state "$info" IsUnMapped || fail "minimising the main window left the info box on the screen"
-activate_window "$window"
+# One request, as a task bar makes it: activate_window asks again until the window is active, which
+# would take the focus back from a box that took it.
+xdotool windowactivate "$window"
 wait_for_state "$window" IsViewable || fail "the main window was not restored"
 wait_for_state "$info" IsViewable || fail "restoring the main window did not bring the info box back"
 [ "$(geometry_of "$info" | cut -d' ' -f1-2)" = "$ix $iy" ] ||
     fail "the info box came back at $(geometry_of "$info"), not at $ix,$iy"
-
-# The box comes back without taking the focus: the main window, active before it was minimised and
-# restored, stays active.
-activate_window "$window"
-wait_for_active "$window" || fail "the main window did not become active"
-xdotool windowminimize "$window"
-wait_for_state "$info" IsUnMapped || fail "minimising the main window left the info box on the screen"
-activate_window "$window"
-wait_for_state "$info" IsViewable || fail "restoring the main window did not bring the info box back"
-stays_active "$window" ||
-    fail "after restoring, $(active_window) has the focus, not the main window $(printf '0x%x' "$window")"
+wait_for_quiet
+is_active "$window" || fail "after restoring, window $(xdotool getactivewindow) has the focus, not the main window"
 
 # Where the window manager iconifies the box by itself, the info button brings it back.
 xdotool windowminimize "$info"

@@ -1,0 +1,337 @@
+#include "QuizUnit.h"
+
+#include "current_codes.h"
+#include "germany_map.h"
+#include "plate_answer.h"
+#include "plate_register.h"
+#include "quiz_subjects.h"
+#include "region_chooser.h"
+#include "region_filter.h"
+#include "tapplication.h"
+#include "ui_QuizUnit.h"
+
+#include <QAccessible>
+#include <QCompleter>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QSet>
+
+namespace {
+
+enum Page { SetupPage, QuestionPage, EndPage };
+
+// Every place one could mean, for completion: the towns of the places' table, today's issuers and the
+// register's names, each once, never just the right ones.
+QStringList allPlaceNames()
+{
+    QSet<QString> seen;
+    QStringList names;
+    const auto add = [&](const QString& name) {
+        if (!name.isEmpty() && !seen.contains(name)) {
+            seen.insert(name);
+            names.append(name);
+        }
+    };
+    for (const RegionFilter::Town& town : RegionFilter::towns())
+        add(town.name);
+    for (const CurrentCodes::Entry& entry : CurrentCodes::entries()) {
+        for (const CurrentCodes::Issuer& issuer : entry.issuers) {
+            if (issuer.stateCode != u"DE")
+                add(issuer.name);
+        }
+    }
+    for (const QString& label : PlateRegister::places())
+        add(PlateAnswer::parseLabel(label).name);
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+// A changed text is news to a screen reader only when it hears of the change.
+void announce(QWidget* widget)
+{
+    QAccessibleEvent named(widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
+    QAccessibleEvent described(widget, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+}
+
+QString minutesAndSeconds(qint64 milliseconds)
+{
+    const qint64 seconds = (milliseconds + 500) / 1000;
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QPointer<TQuizForm> QuizForm;
+
+TQuizForm* createQuizForm()
+{
+    if (!QuizForm)
+        Application->CreateForm(QuizForm);
+    return QuizForm;
+}
+
+TQuizForm::TQuizForm(QWidget* owner)
+    : TForm(owner)
+    , ui(std::make_unique<Ui::TQuizForm>())
+{
+    ui->setupUi(this);
+    for (const RegionFilter::State& state : RegionFilter::states()) {
+        auto* item = new QListWidgetItem(state.name, ui->StatePicker);
+        item->setData(Qt::UserRole, state.code);
+    }
+    // Owned by the window: a line edit deletes a completer of its own when it is given another.
+    m_placeCompleter = new QCompleter(allPlaceNames(), this);
+    m_placeCompleter->setCaseSensitivity(Qt::CaseInsensitive);
+    connect(ui->QuizMap, &GermanyMap::stateActivated, this, [this](const QString& stateCode) {
+        if (!m_answered && chosenKind() == Quiz::Kind::WhereIsIt)
+            answer(stateCode);
+    });
+    // Enter in the list reaches the window, which answers with the current state; a double-click answers too.
+    connect(ui->StatePicker, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        if (!m_answered)
+            answer(item->data(Qt::UserRole).toString());
+    });
+    connect(ui->QuizRegion, &RegionChooser::regionChanged, this, &TQuizForm::updateStart);
+    connect(ui->TodayOnlyCheck, &QCheckBox::toggled, this, [this](bool todayOnly) {
+        ui->QuizRegion->setCandidates(
+                todayOnly ? RegionFilter::todaysCodes() : RegionFilter::registerCodes());
+    });
+    ui->Pages->setCurrentIndex(SetupPage);
+    updateStart();
+}
+
+TQuizForm::~TQuizForm() = default;
+
+Quiz::Kind TQuizForm::chosenKind() const
+{
+    if (ui->PlaceToCodeRadio->isChecked())
+        return Quiz::Kind::PlaceToCode;
+    if (ui->WhereRadio->isChecked())
+        return Quiz::Kind::WhereIsIt;
+    return Quiz::Kind::CodeToPlace;
+}
+
+void TQuizForm::updateStart()
+{
+    // The chooser says how many codes its region holds; a round needs one at least.
+    ui->StartButton->setEnabled(ui->QuizRegion->region() && !ui->QuizRegion->codes().isEmpty());
+}
+
+void TQuizForm::StartButtonClick()
+{
+    if (!ui->StartButton->isEnabled())
+        return;
+    QList<Quiz::Subject> pool;
+    for (const RegionFilter::Candidate& candidate : ui->QuizRegion->codes())
+        pool.append(Quiz::subjectOf(candidate, ui->TodayOnlyCheck->isChecked()));
+    startRound(pool, chosenKind(), ui->CountSpin->value());
+}
+
+void TQuizForm::startRound(const QList<Quiz::Subject>& pool, Quiz::Kind kind, int count)
+{
+    m_pool = pool;
+    const std::uint32_t seed = m_seed ? *m_seed : std::uint32_t(QDateTime::currentMSecsSinceEpoch());
+    m_round = Quiz::makeRound(m_pool, kind, count, seed);
+    if (m_round.isEmpty())
+        return;
+    m_right = 0;
+    m_missed.clear();
+    m_missedLines.clear();
+    const bool byMap = kind == Quiz::Kind::WhereIsIt;
+    ui->AnswerEdit->setVisible(!byMap);
+    ui->AnswerButton->setVisible(!byMap);
+    ui->StatePicker->setVisible(byMap);
+    ui->PromptLabel->setText(byMap ? QStringLiteral("&Land (auf der Karte oder in der Liste):")
+                                   : QStringLiteral("Ihre &Antwort:"));
+    ui->PromptLabel->setBuddy(byMap ? static_cast<QWidget*>(ui->StatePicker) : ui->AnswerEdit);
+    // Places are completed from all places; a code is short enough to type.
+    ui->AnswerEdit->setCompleter(kind == Quiz::Kind::CodeToPlace ? m_placeCompleter : nullptr);
+    ui->Pages->setCurrentIndex(QuestionPage);
+    m_clock.start();
+    ask(0);
+}
+
+void TQuizForm::ask(int index)
+{
+    m_current = index;
+    m_answered = false;
+    const Quiz::Question& question = m_round[index];
+    const QString asked = question.kind == Quiz::Kind::PlaceToCode ? QStringLiteral("Welches Kennzeichen hat")
+                          : question.kind == Quiz::Kind::CodeToPlace
+                                  ? QStringLiteral("Woher kommt das Kennzeichen")
+                                  : QStringLiteral("In welchem Land liegt");
+    const QString progress =
+            QStringLiteral("Frage %1 von %2: %3").arg(index + 1).arg(m_round.size()).arg(asked);
+    ui->ProgressLabel->setText(progress);
+    ui->QuestionLabel->setText(question.shown);
+    // Read as one sentence: "Frage 3 von 10: Woher kommt das Kennzeichen GÖ?"
+    const QString sentence = QStringLiteral("%1 %2?").arg(progress, question.shown);
+    ui->QuestionLabel->setAccessibleDescription(sentence);
+    announce(ui->QuestionLabel);
+    ui->VerdictLabel->clear();
+    ui->VerdictLabel->setAccessibleName(QString());
+    ui->RightLabel->clear();
+    ui->RightLabel->hide();
+    ui->QuizMap->setSubject({}, {}, false);
+    ui->AnswerEdit->clear();
+    ui->AnswerEdit->setReadOnly(false);
+    ui->AnswerButton->setEnabled(true);
+    ui->NextButton->setEnabled(false);
+    ui->StatePicker->setCurrentRow(-1);
+    QWidget* field =
+            question.kind == Quiz::Kind::WhereIsIt ? static_cast<QWidget*>(ui->StatePicker) : ui->AnswerEdit;
+    // The field is described by the question, so a screen reader on the field hears what is asked.
+    field->setAccessibleDescription(sentence);
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+void TQuizForm::AnswerButtonClick()
+{
+    if (m_current < 0 || m_answered)
+        return;
+    if (m_round[m_current].kind == Quiz::Kind::WhereIsIt) {
+        if (const QListWidgetItem* item = ui->StatePicker->currentItem())
+            answer(item->data(Qt::UserRole).toString());
+        return;
+    }
+    answer(ui->AnswerEdit->text());
+}
+
+void TQuizForm::answer(const QString& given)
+{
+    const Quiz::Question& question = m_round[m_current];
+    const Quiz::Verdict verdict = Quiz::judge(question, given);
+    m_answered = true;
+    QString said;
+    const QString shownGiven =
+            question.kind == Quiz::Kind::WhereIsIt ? RegionFilter::stateName(given) : given.trimmed();
+    switch (verdict.result) {
+    case Quiz::Verdict::Result::Right:
+        ++m_right;
+        said = QStringLiteral("Richtig: %1.")
+                       .arg(question.kind == Quiz::Kind::WhereIsIt ? RegionFilter::stateName(verdict.matched)
+                                                                   : verdict.matched);
+        break;
+    case Quiz::Verdict::Result::RightWithSlip:
+        ++m_right;
+        said = QStringLiteral("Richtig, mit einem Tippfehler: %1 (geschrieben: %2).")
+                       .arg(verdict.matched, shownGiven);
+        break;
+    case Quiz::Verdict::Result::Wrong:
+        m_missed.append(question.subject);
+        said = shownGiven.isEmpty() ? QStringLiteral("Keine Antwort.")
+                                    : QStringLiteral("Leider falsch: %1.").arg(shownGiven);
+        break;
+    }
+    ui->VerdictLabel->setText(said);
+    ui->AnswerEdit->setReadOnly(true);
+    ui->AnswerButton->setEnabled(false);
+    showRight(question);
+    if (verdict.result == Quiz::Verdict::Result::Wrong) {
+        const Quiz::Subject& subject = m_pool[question.subject];
+        m_missedLines.append(QStringLiteral("%1: %2").arg(subject.code, subject.places.value(0)));
+    }
+    ui->NextButton->setText(
+            m_current + 1 < m_round.size() ? QStringLiteral("&Weiter") : QStringLiteral("&Ergebnis"));
+    ui->NextButton->setEnabled(true);
+    ui->NextButton->setFocus(Qt::OtherFocusReason);
+    // The button that has the focus now carries the verdict, so a screen reader says it with the button.
+    ui->NextButton->setAccessibleDescription(said + u' ' + ui->RightLabel->text());
+    announce(ui->VerdictLabel);
+    announce(ui->NextButton);
+}
+
+void TQuizForm::showRight(const Quiz::Question& question)
+{
+    const Quiz::Subject& subject = m_pool[question.subject];
+    const int entry = CurrentCodes::indexOf(subject.code);
+    const CurrentCodes::Entry* today = entry < 0 ? nullptr : &CurrentCodes::entries()[entry];
+    const int row = subject.registerRow;
+    const PlateAnswer::Answer right = PlateAnswer::answerFor(
+            PlateAnswer::subjectOf(row, subject.code, PlateRegister::place(row), today),
+            [](QStringView) { return false; });
+    QStringList lines = {QStringLiteral("%1: %2").arg(right.code, right.place)};
+    if (!right.today.plain.isEmpty())
+        lines.append(right.today.plain);
+    ui->RightLabel->setText(lines.join(u'\n'));
+    ui->RightLabel->show();
+    ui->QuizMap->setSubject(right.stateCodes, right.places, right.nationwide);
+}
+
+void TQuizForm::NextButtonClick()
+{
+    if (!m_answered)
+        return;
+    if (m_current + 1 < m_round.size())
+        ask(m_current + 1);
+    else
+        finish();
+}
+
+void TQuizForm::finish()
+{
+    const qint64 taken = m_clock.elapsed();
+    const int asked = int(m_round.size());
+    ui->ScoreLabel->setText(QStringLiteral("%1 von %2 richtig, in %3 Minuten.")
+                                    .arg(m_right)
+                                    .arg(asked)
+                                    .arg(minutesAndSeconds(taken)));
+    ui->MissedList->clear();
+    ui->MissedList->addItems(m_missedLines);
+    const bool missedAny = !m_missed.isEmpty();
+    ui->MissedLabel->setVisible(missedAny);
+    ui->MissedList->setVisible(missedAny);
+    ui->AgainButton->setVisible(missedAny);
+    ui->Pages->setCurrentIndex(EndPage);
+    QPushButton* next = missedAny ? ui->AgainButton : ui->NewRoundButton;
+    next->setFocus(Qt::OtherFocusReason);
+    next->setAccessibleDescription(
+            ui->ScoreLabel->text() +
+            (missedAny ? QStringLiteral(" Verpasst: %1.").arg(m_missedLines.join(QStringLiteral("; ")))
+                       : QString()));
+    announce(ui->ScoreLabel);
+    announce(next);
+}
+
+void TQuizForm::AgainButtonClick()
+{
+    QList<Quiz::Subject> missed;
+    for (const int subject : std::as_const(m_missed))
+        missed.append(m_pool[subject]);
+    if (missed.isEmpty())
+        return;
+    startRound(missed, m_round.first().kind, int(missed.size()));
+}
+
+void TQuizForm::NewRoundButtonClick()
+{
+    ui->Pages->setCurrentIndex(SetupPage);
+    ui->StartButton->setFocus(Qt::OtherFocusReason);
+}
+
+void TQuizForm::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter) {
+        // Enter always takes the page's next step at once: start, answer, go on, ask again.
+        switch (ui->Pages->currentIndex()) {
+        case SetupPage:
+            StartButtonClick();
+            break;
+        case QuestionPage:
+            m_answered ? NextButtonClick() : AnswerButtonClick();
+            break;
+        case EndPage:
+            ui->AgainButton->isVisible() ? AgainButtonClick() : NewRoundButtonClick();
+            break;
+        }
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        hide();
+        return;
+    }
+    TForm::keyPressEvent(event);
+}

@@ -1,0 +1,68 @@
+#include "quiz_subjects.h"
+
+#include "current_codes.h"
+#include "plate_answer.h"
+#include "plate_register.h"
+#include "plate_search.h"
+
+namespace Quiz {
+namespace {
+
+void addOnce(QStringList& names, const QString& name)
+{
+    const QString key = PlateSearch::normalized(name);
+    if (key.isEmpty())
+        return;
+    for (const QString& known : names) {
+        if (PlateSearch::normalized(known) == key)
+            return;
+    }
+    names.append(name);
+}
+
+} // namespace
+
+Subject subjectOf(const RegionFilter::Candidate& candidate, bool todayFirst)
+{
+    Subject subject;
+    subject.code = candidate.code;
+    QStringList registerNames;
+    const QStringList& codes = PlateRegister::codes();
+    for (qsizetype row = codes.indexOf(candidate.code); row >= 0;
+            row = codes.indexOf(candidate.code, row + 1)) {
+        if (subject.registerRow < 0)
+            subject.registerRow = int(row);
+        const PlateAnswer::Label label = PlateAnswer::parseLabel(PlateRegister::place(int(row)));
+        addOnce(registerNames, label.name);
+        addOnce(registerNames, label.seatName);
+    }
+    QStringList todayNames;
+    const int entry = CurrentCodes::indexOf(candidate.code);
+    if (entry >= 0) {
+        for (const CurrentCodes::Issuer& issuer : CurrentCodes::entries()[entry].issuers) {
+            // A federal body is nowhere in particular: no name to guess.
+            if (issuer.stateCode != u"DE")
+                addOnce(todayNames, issuer.name);
+        }
+    }
+    for (const RegionFilter::Seat& seat : candidate.seats) {
+        addOnce(todayNames, seat.town);
+        if (seat.stateCode.startsWith(QStringLiteral("DE-")) && !subject.stateCodes.contains(seat.stateCode))
+            subject.stateCodes.append(seat.stateCode);
+    }
+    for (const QString& name : todayFirst ? todayNames + registerNames : registerNames + todayNames)
+        addOnce(subject.places, name);
+    return subject;
+}
+
+QList<Subject> subjectsIn(const RegionFilter::Region& region, bool todayOnly)
+{
+    const QList<RegionFilter::Candidate>& pool =
+            todayOnly ? RegionFilter::todaysCodes() : RegionFilter::registerCodes();
+    QList<Subject> subjects;
+    for (const RegionFilter::Candidate& candidate : RegionFilter::codesIn(region, pool))
+        subjects.append(subjectOf(candidate, todayOnly));
+    return subjects;
+}
+
+} // namespace Quiz

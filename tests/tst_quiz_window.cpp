@@ -1,0 +1,220 @@
+#include "QuizUnit.h"
+#include "germany_map.h"
+#include "region_chooser.h"
+
+#include <QAbstractItemModel>
+#include <QCompleter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace {
+
+template <typename Control> Control* control(const QWidget* window, const char* name)
+{
+    auto* found = window->findChild<Control*>(QLatin1StringView(name));
+    if (!found)
+        qFatal("the quiz has no control %s of the expected class", name);
+    return found;
+}
+
+QString text(const QWidget* window, const char* label)
+{
+    return control<QLabel>(window, label)->text();
+}
+
+// Enter, where the focus is, as a user presses it.
+void pressEnter(QWidget* window)
+{
+    QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+}
+
+// The first seed whose round of `count` over the chooser's codes asks `code`.
+std::uint32_t seedAsking(const QList<RegionFilter::Candidate>& codes, const QString& code, int count)
+{
+    QList<Quiz::Subject> pool;
+    for (const RegionFilter::Candidate& candidate : codes)
+        pool.append(Quiz::Subject{candidate.code, {candidate.code}, {}, -1});
+    for (std::uint32_t seed = 1; seed < 1000; ++seed) {
+        for (const Quiz::Question& asked : Quiz::makeRound(pool, Quiz::Kind::CodeToPlace, count, seed)) {
+            if (pool[asked.subject].code == code)
+                return seed;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+class TestQuizWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void playsARoundAroundKasselByKeyboard();
+    void whereIsItByListAndByMap();
+    void completionOffersEveryPlace();
+
+private:
+    // Chooses "um Kassel, <radius> km" with the keyboard, as a user does.
+    void chooseAroundKassel(int radius);
+    TQuizForm* m_quiz = nullptr;
+};
+
+void TestQuizWindow::init()
+{
+    m_quiz = new TQuizForm;
+    m_quiz->completeCreation();
+    m_quiz->show();
+    m_quiz->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_quiz));
+}
+
+void TestQuizWindow::cleanup()
+{
+    delete m_quiz;
+    m_quiz = nullptr;
+}
+
+void TestQuizWindow::chooseAroundKassel(int radius)
+{
+    control<QRadioButton>(m_quiz, "AroundRadio")->click();
+    QLineEdit* town = control<QLineEdit>(m_quiz, "TownEdit");
+    town->setFocus();
+    // The completion's list is a popup, which on the offscreen platform takes the window's activation and
+    // does not hand it back; the town is typed out.
+    town->completer()->setCompletionMode(QCompleter::InlineCompletion);
+    QTest::keyClicks(town, QStringLiteral("Kassel"));
+    QSpinBox* spin = control<QSpinBox>(m_quiz, "RadiusSpin");
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, QString::number(radius));
+    QTRY_VERIFY(control<RegionChooser>(m_quiz, "QuizRegion")->region().has_value());
+}
+
+void TestQuizWindow::playsARoundAroundKasselByKeyboard()
+{
+    chooseAroundKassel(100);
+    const RegionChooser* chooser = control<RegionChooser>(m_quiz, "QuizRegion");
+    const std::uint32_t seed = seedAsking(chooser->codes(), QStringLiteral("GÖ"), 10);
+    QVERIFY2(seed > 0, "some round of ten around Kassel asks for GÖ");
+    m_quiz->setSeed(seed);
+    control<QPushButton>(m_quiz, "StartButton")->setFocus();
+    pressEnter(m_quiz);
+    QCOMPARE(control<QStackedWidget>(m_quiz, "Pages")->currentIndex(), 1);
+    QCOMPARE(m_quiz->round().size(), 10);
+
+    QLineEdit* field = control<QLineEdit>(m_quiz, "AnswerEdit");
+    // The completion's list is a popup, which on the offscreen platform takes the window's activation and
+    // does not hand it back; what it offers is checked below, the answers here are typed out.
+    QVERIFY(field->completer());
+    field->setCompleter(nullptr);
+    const GermanyMap* map = control<GermanyMap>(m_quiz, "QuizMap");
+    int wrongAt = -1;
+    QString missedCode;
+    for (int i = 0; i < 10; ++i) {
+        const Quiz::Question asked = m_quiz->round()[i];
+        const Quiz::Subject subject = m_quiz->pool()[asked.subject];
+        QVERIFY2(text(m_quiz, "ProgressLabel").startsWith(QStringLiteral("Frage %1 von 10").arg(i + 1)),
+                qPrintable(text(m_quiz, "ProgressLabel")));
+        QCOMPARE(text(m_quiz, "QuestionLabel"), subject.code);
+        QCOMPARE(QApplication::focusWidget(), field);
+        // The question is heard with the field.
+        QVERIFY2(field->accessibleDescription().contains(subject.code),
+                qPrintable(field->accessibleDescription()));
+
+        QString typed = subject.places.first();
+        if (subject.code == u"GÖ")
+            typed = QStringLiteral("Goettingen");
+        else if (wrongAt < 0) {
+            wrongAt = i;
+            missedCode = subject.code;
+            typed = QStringLiteral("Nirgendwo");
+        }
+        QTest::keyClicks(field, typed);
+        pressEnter(m_quiz);
+        const QString verdict = text(m_quiz, "VerdictLabel");
+        if (i == wrongAt)
+            QVERIFY2(verdict.startsWith(QStringLiteral("Leider falsch")), qPrintable(verdict));
+        else
+            QVERIFY2(verdict.startsWith(QStringLiteral("Richtig")), qPrintable(verdict));
+        // The right answer in words and on the map, and heard with the button that has the focus.
+        QVERIFY2(text(m_quiz, "RightLabel").startsWith(subject.code + u':'),
+                qPrintable(text(m_quiz, "RightLabel")));
+        QVERIFY2(map->accessibleDescription().contains(QStringLiteral("Hessen")) ||
+                         map->accessibleDescription().contains(QStringLiteral("Niedersachsen")) ||
+                         map->accessibleDescription().contains(QStringLiteral("Thüringen")),
+                qPrintable(map->accessibleDescription()));
+        QPushButton* next = control<QPushButton>(m_quiz, "NextButton");
+        QVERIFY2(QApplication::focusWidget() == next, qPrintable(QStringLiteral("question %1").arg(i + 1)));
+        QVERIFY(next->accessibleDescription().startsWith(verdict));
+        pressEnter(m_quiz);
+    }
+    QCOMPARE(control<QStackedWidget>(m_quiz, "Pages")->currentIndex(), 2);
+    QVERIFY2(text(m_quiz, "ScoreLabel").startsWith(QStringLiteral("9 von 10 richtig")),
+            qPrintable(text(m_quiz, "ScoreLabel")));
+    const QListWidget* missed = control<QListWidget>(m_quiz, "MissedList");
+    QCOMPARE(missed->count(), 1);
+    QVERIFY(missed->item(0)->text().startsWith(missedCode + u':'));
+
+    // "Nochmal" has the focus and asks just the missed question.
+    QCOMPARE(QApplication::focusWidget(), control<QPushButton>(m_quiz, "AgainButton"));
+    pressEnter(m_quiz);
+    QCOMPARE(m_quiz->round().size(), 1);
+    QCOMPARE(text(m_quiz, "QuestionLabel"), missedCode);
+}
+
+void TestQuizWindow::whereIsItByListAndByMap()
+{
+    chooseAroundKassel(50);
+    control<QRadioButton>(m_quiz, "WhereRadio")->setChecked(true);
+    QSpinBox* count = control<QSpinBox>(m_quiz, "CountSpin");
+    count->setValue(5);
+    m_quiz->setSeed(7);
+    control<QPushButton>(m_quiz, "StartButton")->click();
+    QListWidget* states = control<QListWidget>(m_quiz, "StatePicker");
+    QVERIFY(states->isVisible());
+    QCOMPARE(QApplication::focusWidget(), states);
+    QCOMPARE(states->count(), 16);
+
+    // By the list: the state's name typed picks it, Enter answers.
+    const Quiz::Question first = m_quiz->round()[0];
+    const QString state = RegionFilter::stateName(first.accepted.first());
+    QTest::keyClicks(states, state.left(5));
+    QCOMPARE(states->currentItem()->text(), state);
+    pressEnter(m_quiz);
+    QVERIFY2(text(m_quiz, "VerdictLabel").startsWith(QStringLiteral("Richtig")),
+            qPrintable(text(m_quiz, "VerdictLabel")));
+    pressEnter(m_quiz);
+
+    // By the map: a click on a state far away is wrong and says which state it was.
+    GermanyMap* map = control<GermanyMap>(m_quiz, "QuizMap");
+    const QPoint munich = map->positionOf(48.14, 11.58).toPoint();
+    QTest::mouseClick(map, Qt::LeftButton, {}, munich);
+    QVERIFY2(text(m_quiz, "VerdictLabel").startsWith(QStringLiteral("Leider falsch: Bayern")),
+            qPrintable(text(m_quiz, "VerdictLabel")));
+}
+
+void TestQuizWindow::completionOffersEveryPlace()
+{
+    chooseAroundKassel(50);
+    control<QPushButton>(m_quiz, "StartButton")->click();
+    QCompleter* completer = control<QLineEdit>(m_quiz, "AnswerEdit")->completer();
+    QVERIFY(completer);
+    QStringList offered;
+    const QAbstractItemModel* model = completer->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        offered.append(model->index(row, 0).data().toString());
+    // Places far from the region are offered too, so completion never gives the answer away.
+    for (const char16_t* place : {u"Kassel", u"Göttingen", u"München", u"Flensburg"})
+        QVERIFY2(offered.contains(QStringView(place)), qPrintable(QString::fromUtf16(place)));
+}
+
+QTEST_MAIN(TestQuizWindow)
+#include "tst_quiz_window.moc"
