@@ -1,7 +1,7 @@
 // Marking a code as seen with a collection of 800 codes: the collection's own change, and Ctrl+G in the
 // search window on the offscreen platform, from the key until the window has reacted (the check box, the
 // results' mark); the write itself follows later, off the keystroke's path. Also the collection's first
-// read, which the search window pays when it first shows a result.
+// read, which the search window pays when it first shows a result, and what start-up pays for it.
 
 #include "MainUnit.h"
 #include "SearchUnit.h"
@@ -50,8 +50,17 @@ int main(int argc, char* argv[])
         return 1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argc, argv);
+    Application->setTitle(QStringLiteral("Tafelweiser"));
     QTemporaryDir dir;
     const QString path = writeCollection(dir);
+
+    // What start-up pays: the collection made, its file's place found; nothing is read yet.
+    benchmark::RegisterBenchmark("seen/made_at_startup", [](benchmark::State& state) {
+        for (auto _ : state) {
+            SeenCollection collection(SeenCollection::defaultFilePath());
+            benchmark::DoNotOptimize(&collection);
+        }
+    })->Unit(benchmark::kMicrosecond);
 
     benchmark::RegisterBenchmark("seen/first_read_800", [&path](benchmark::State& state) {
         for (auto _ : state) {
@@ -72,7 +81,6 @@ int main(int argc, char* argv[])
         collection.setSeen(QStringLiteral("KS"), QDate(2026, 1, 1));
     })->Unit(benchmark::kMicrosecond);
 
-    Application->setTitle(QStringLiteral("Tafelweiser"));
     Application->CreateForm(Form1);
     auto* collection = new SeenCollection(path, &application);
     Form1->setSearchWindowSource([collection] {
