@@ -58,8 +58,10 @@ void TForm1::SearchActionExecute()
 {
     if (!m_searchWindow && m_searchWindowSource) {
         m_searchWindow = m_searchWindowSource();
-        if (m_searchWindow)
+        if (m_searchWindow) {
             connect(m_searchWindow, &TSearchForm::rowChosen, this, &TForm1::showRow);
+            connect(m_searchWindow, &TSearchForm::quizRequested, this, &TForm1::QuizActionExecute);
+        }
     }
     if (!m_searchWindow)
         return;

@@ -53,6 +53,8 @@ public:
 Q_SIGNALS:
     // The user chose register row `row` (Enter or a double-click).
     void rowChosen(int row);
+    // "Quiz ...": the quiz is the main window's, as its context menu opens it too.
+    void quizRequested();
 
 public Q_SLOTS:
     void SearchEditChange(const QString& text);

@@ -55,6 +55,19 @@ void announce(QWidget* widget)
     QAccessible::updateAccessibility(&described);
 }
 
+// The right answer as a person says it: the first place, the code or codes, the state or states.
+QString rightInWords(const Quiz::Question& question)
+{
+    if (question.kind == Quiz::Kind::CodeToPlace)
+        return question.accepted.value(0);
+    if (question.kind == Quiz::Kind::PlaceToCode)
+        return question.accepted.join(QStringLiteral(" oder "));
+    QStringList states;
+    for (const QString& code : question.accepted)
+        states.append(RegionFilter::stateName(code));
+    return states.join(QStringLiteral(" oder "));
+}
+
 QString minutesAndSeconds(qint64 milliseconds)
 {
     const qint64 seconds = (milliseconds + 500) / 1000;
@@ -221,8 +234,9 @@ void TQuizForm::answer(const QString& given)
         break;
     case Quiz::Verdict::Result::Wrong:
         m_missed.append(question.subject);
-        said = shownGiven.isEmpty() ? QStringLiteral("Keine Antwort.")
-                                    : QStringLiteral("Leider falsch: %1.").arg(shownGiven);
+        said = (shownGiven.isEmpty() ? QStringLiteral("Keine Antwort.")
+                                     : QStringLiteral("Leider falsch: %1.").arg(shownGiven)) +
+               QStringLiteral(" Richtig wäre: %1.").arg(rightInWords(question));
         break;
     }
     ui->VerdictLabel->setText(said);
@@ -252,7 +266,12 @@ void TQuizForm::showRight(const Quiz::Question& question)
     const PlateAnswer::Answer right = PlateAnswer::answerFor(
             PlateAnswer::subjectOf(row, subject.code, PlateRegister::place(row), today),
             [](QStringView) { return false; });
-    QStringList lines = {QStringLiteral("%1: %2").arg(right.code, right.place)};
+    // A code only today's list holds has no place of the register to tell; today's words say it all.
+    QStringList lines;
+    if (row >= 0)
+        lines.append(QStringLiteral("%1: %2").arg(right.code, right.place));
+    else
+        lines.append(QStringLiteral("%1:").arg(right.code));
     if (!right.today.plain.isEmpty())
         lines.append(right.today.plain);
     ui->RightLabel->setText(lines.join(u'\n'));

@@ -141,7 +141,10 @@ void TestQuizWindow::playsARoundAroundKasselByKeyboard()
         pressEnter(m_quiz);
         const QString verdict = text(m_quiz, "VerdictLabel");
         if (i == wrongAt)
-            QVERIFY2(verdict.startsWith(QStringLiteral("Leider falsch")), qPrintable(verdict));
+            QVERIFY2(
+                    verdict.startsWith(QStringLiteral("Leider falsch")) &&
+                            verdict.endsWith(QStringLiteral("Richtig wäre: %1.").arg(subject.places.first())),
+                    qPrintable(verdict));
         else
             QVERIFY2(verdict.startsWith(QStringLiteral("Richtig")), qPrintable(verdict));
         // The right answer in words and on the map, and heard with the button that has the focus.

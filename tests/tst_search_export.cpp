@@ -150,7 +150,7 @@ void TestSearchExport::menuHoldsTheCommands()
     }
     QCOMPARE(
             menus, (QStringList{u"&Datei: &Drucken ...|Ctrl+P, &Speichern unter ...|Ctrl+S, -, S&chließen|"_s,
-                           u"E&xtras: Kennzeichen-&Bingo ...|"_s}));
+                           u"E&xtras: Kennzeichen-&Bingo ...|, &Quiz ...|"_s}));
     QCOMPARE(control<QAction>(SearchForm, "PrintAction")->shortcut(), QKeySequence(QKeySequence::Print));
     control<QAction>(SearchForm, "CloseAction")->trigger();
     QVERIFY(!SearchForm->isVisible());

@@ -145,6 +145,15 @@ void TestSearchWindow::contextMenuOffersTheSearch()
     actions.back()->trigger();
     QVERIFY(QuizForm && QuizForm->isVisible());
     QuizForm->hide();
+    // The search window's Extras menu opens the same quiz.
+    auto* quiz = SearchForm->findChild<QAction*>(u"QuizAction"_s);
+    QVERIFY(quiz);
+    QCOMPARE(quiz->text(), u"&Quiz ..."_s);
+    const QPointer<TQuizForm> opened = QuizForm;
+    quiz->trigger();
+    QVERIFY(QuizForm->isVisible());
+    QCOMPARE(QuizForm, opened);
+    QuizForm->hide();
 }
 
 void TestSearchWindow::resultGoesToBothBoxesWithoutChangeEvents_data()

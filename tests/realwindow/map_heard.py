@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The search window's map read through the accessibility bus while the keyboard moves over it.
 
-Runs after read_boxes.py, with the search window open: gives the map the focus, moves with the arrow keys
+Runs after read_boxes.py, with the search window open or opened by F3: gives the map the focus, moves with the arrow keys
 (real key events) and checks that a screen reader is told of each state the keys reach: the map's
 description begins with it, and a description-change event comes for each step.
 """
@@ -15,12 +15,25 @@ import pyatspi
 from read_boxes import WAIT_CAP, find_all, find_application, wait_for
 
 
+def active_window(application, name):
+    for index in range(application.childCount):
+        window = application.getChildAtIndex(index)
+        if window is not None and window.name == name and window.getState().contains(pyatspi.STATE_ACTIVE):
+            return window
+    return None
+
+
+def open_search(application):
+    """The search window, active; F3 in the main window opens it when the last step closed it."""
+    if active_window(application, "Suche") is None:
+        wait_for("the main window is not active", lambda: active_window(application, "Tafelweiser"))
+        subprocess.run(["xdotool", "key", "F3"], check=True)
+    return wait_for("the search window did not open", lambda: active_window(application, "Suche"))
+
+
 def main():
     application = find_application("Tafelweiser")
-    windows = (application.getChildAtIndex(i) for i in range(application.childCount))
-    search = next((w for w in windows if w is not None and w.name == "Suche"), None)
-    if search is None:
-        sys.exit("FAILED: no search window open")
+    search = open_search(application)
     maps = find_all(search, lambda n: n.name == "Karte")
     if not maps:
         sys.exit("FAILED: no map named 'Karte'")
