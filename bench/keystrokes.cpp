@@ -17,6 +17,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTreeView>
 #include <QWindow>
@@ -265,6 +268,80 @@ void registerPaneCase()
     })->Unit(benchmark::kMicrosecond);
 }
 
+// The quiz: from Enter in the answer field until the verdict has been painted, and from Enter on the verdict
+// until the next question has been painted. Rounds of thirty "Kennzeichen -> Ort" questions over all of
+// Germany, from a fixed number; a round at its end starts again, outside the timing.
+void registerQuizCase(const char* name, bool toVerdict)
+{
+    benchmark::RegisterBenchmark(name, [toVerdict](benchmark::State& state) {
+        Form1->QuizActionExecute();
+        QCoreApplication::processEvents();
+        if (!QuizForm || QGuiApplication::focusWindow() != QuizForm->windowHandle()) {
+            state.SkipWithError("the quiz did not open as the active window");
+            return;
+        }
+        QuizForm->setSeed(2026);
+        QWindow* window = QuizForm->windowHandle();
+        auto* pages = QuizForm->findChild<QStackedWidget*>(QStringLiteral("Pages"));
+        auto* field = QuizForm->findChild<QLineEdit*>(QStringLiteral("AnswerEdit"));
+        auto* verdict = QuizForm->findChild<QLabel*>(QStringLiteral("VerdictLabel"));
+        auto* question = QuizForm->findChild<QLabel*>(QStringLiteral("QuestionLabel"));
+        auto* start = QuizForm->findChild<QPushButton*>(QStringLiteral("StartButton"));
+        auto* count = QuizForm->findChild<QSpinBox*>(QStringLiteral("CountSpin"));
+        count->setValue(count->maximum());
+        PaintCounter counter;
+        QLabel* watched = toVerdict ? verdict : question;
+        watched->installEventFilter(&counter);
+        bool shown = true;
+        for (auto _ : state) {
+            state.PauseTiming();
+            // Back to where the timed key begins: a question waiting for its answer, or the verdict of one
+            // that is not the round's last, so that Enter shows a question.
+            const auto restart = [&] {
+                pages->setCurrentIndex(0);
+                start->click();
+            };
+            if (pages->currentIndex() != 1)
+                restart();
+            const bool answered = !verdict->text().isEmpty();
+            if (toVerdict && answered) {
+                if (QuizForm->currentQuestion() + 1 >= QuizForm->round().size())
+                    restart();
+                else
+                    QuizForm->NextButtonClick();
+            }
+            if (!toVerdict) {
+                if (QuizForm->currentQuestion() + 1 >= QuizForm->round().size())
+                    restart();
+                if (verdict->text().isEmpty())
+                    QuizForm->AnswerButtonClick();
+            }
+            // The round's own answer, typed beforehand: the key timed is Enter alone.
+            if (toVerdict)
+                field->setText(
+                        QuizForm->pool()[QuizForm->round()[QuizForm->currentQuestion()].subject].places.value(
+                                0));
+            QCoreApplication::processEvents();
+            counter.paints = 0;
+            const QString before = watched->text();
+            state.ResumeTiming();
+            QTest::keyPress(window, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            state.PauseTiming();
+            shown = shown && counter.paints >= 1 &&
+                    (toVerdict ? !verdict->text().isEmpty()
+                               : watched->text() != before || pages->currentIndex() != 1);
+            QTest::keyRelease(window, Qt::Key_Return);
+            state.ResumeTiming();
+        }
+        watched->removeEventFilter(&counter);
+        if (!shown)
+            state.SkipWithError(toVerdict ? "the verdict was not shown" : "the next question was not shown");
+        QuizForm->hide();
+        QCoreApplication::processEvents();
+    })->Unit(benchmark::kMicrosecond);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -299,6 +376,8 @@ int main(int argc, char* argv[])
             {"place_box_worst_list_open", "OrtCB", true, placeWorst.chopped(1), lastKey(placeWorst)});
 
     registerPaneCase();
+    registerQuizCase("quiz/enter_to_verdict", true);
+    registerQuizCase("quiz/enter_to_next_question", false);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

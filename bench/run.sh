@@ -139,11 +139,12 @@ awk -v runs="$runs" '
             widget = name ~ /^widget\//
             pane = name ~ /^pane\//
             seen = name ~ /^seen\//
-            limit = pane || seen ? 2000 : widget ? 1000 : 5
+            quiz = name ~ /^quiz\//
+            limit = pane || seen || quiz ? 2000 : widget ? 1000 : 5
             shown = cpu[name] < 10 ? sprintf("%.2f us", cpu[name]) : sprintf("%.0f us", cpu[name])
             printf "| %s `%s` (median CPU time of 5) | %s | | <= %s | %s |\n",
-                seen ? "Collection of 800" : pane ? "Selection change" : "Keystroke",
-                name, shown, pane || seen ? "2 ms" : widget ? "1 ms" : "5 us", verdict(cpu[name] <= limit)
+                seen ? "Collection of 800" : pane ? "Selection change" : quiz ? "Quiz, Enter" : "Keystroke",
+                name, shown, pane || seen || quiz ? "2 ms" : widget ? "1 ms" : "5 us", verdict(cpu[name] <= limit)
         }
     }
 ' "$scratch/startup.txt" "$scratch/search.txt" "$scratch/keys.csv"

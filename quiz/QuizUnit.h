@@ -31,6 +31,8 @@ public:
     // The round being asked, for tests: the questions and the pool they refer to.
     const QList<Quiz::Question>& round() const { return m_round; }
     const QList<Quiz::Subject>& pool() const { return m_pool; }
+    // The question being asked, as an index into round(); -1 before the first round.
+    int currentQuestion() const { return m_current; }
 
 public Q_SLOTS:
     void StartButtonClick();

@@ -5,9 +5,9 @@
 # Usage: deploy_windows.sh <program.exe> <Qt prefix> <objdump> <DLL folders, colon-separated> <qtbase_de.qm>
 #        <folder> <zip> <notices>
 #
-# The folder gets the program, the Qt platform plug-in (platforms/qwindows.dll), style plug-in
-# (styles/qwindowsvistastyle.dll) and print support plug-in (printsupport/windowsprintersupport.dll), Qt's
-# German texts (translations/qtbase_de.qm), then, until nothing new turns up, every DLL that one of its files
+# The folder gets the program, the Qt platform plug-in (platforms/qwindows.dll) and style plug-in
+# (styles/qwindowsvistastyle.dll; Qt 6 prints through Windows' own spooler from Qt6PrintSupport.dll, which
+# needs no plug-in), Qt's German texts (translations/qtbase_de.qm), then, until nothing new turns up, every DLL that one of its files
 # imports and that is found in the DLL folders (Qt's bin folder, the compiler's run-time libraries). A DLL found
 # nowhere must be part of Windows; to tell, the name is looked up among the system DLLs Wine implements.
 # Everything is stripped (objdump's sibling strip), as a release folder is. The notices the data's licences ask
@@ -26,8 +26,6 @@ cp "$german" "$staging/translations/"
 cp "$qt/plugins/platforms/qwindows.dll" "$staging/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$staging/styles/"
 # Printing to a real printer goes through Qt's Windows print support plug-in; without it only PDF works.
-mkdir -p "$staging/printsupport"
-cp "$qt/plugins/printsupport/windowsprintersupport.dll" "$staging/printsupport/"
 { printf '\357\273\277'; sed 's/$/\r/' "$notices"; } >"$staging/NOTICES.txt"
 
 imports_of() {
