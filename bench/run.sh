@@ -11,7 +11,7 @@ build=${1:-build/release}
 runs=${RUNS:-15}
 program=$build/shell/tafelweiser
 fuzzer=${2:-build/fuzz/tests/hardening/fuzz_selection_pair}
-for binary in "$program" "$build"/bench/bench_{startup_probe,keystrokes,floor_empty,floor_label,search_open,bingo_pdf,result_pdf}; do
+for binary in "$program" "$build"/bench/bench_{startup_probe,keystrokes,floor_empty,floor_label,search_open,bingo_pdf,result_pdf,seen_marking}; do
     [ -x "$binary" ] || { echo "run.sh: $binary is missing; build first (make bench)" >&2; exit 1; }
 done
 command -v Xvfb >/dev/null || { echo "run.sh: Xvfb is missing (scripts/install_deps.sh test)" >&2; exit 1; }
@@ -32,8 +32,14 @@ trap cleanup EXIT
 source "$(dirname "$0")/../scripts/xvfb.sh"
 xvfb_start "$scratch" || { echo "run.sh: Xvfb did not start: $(cat "$scratch/xvfb.log")" >&2; exit 1; }
 
-echo "Start-up and memory: $runs runs per program, alternating, on Xvfb $DISPLAY ..." >&2
-QT_QPA_PLATFORM=xcb "$build/bench/bench_startup_probe" --runs "$runs" \
+# The program starts with a collection of 800 seen codes in its data folder, as a keen collector's.
+mkdir -p "$scratch/data/Tafelweiser"
+{
+    echo "Tafelweiser-Sammlung 1"
+    for n in $(seq 1000 1799); do echo "Q$n 2026-01-01 2026-01-01T00:00:00.000Z"; done
+} >"$scratch/data/Tafelweiser/gesehen.txt"
+echo "Start-up and memory: $runs runs per program, alternating, on Xvfb $DISPLAY, a collection of 800 codes ..." >&2
+XDG_DATA_HOME="$scratch/data" QT_QPA_PLATFORM=xcb "$build/bench/bench_startup_probe" --runs "$runs" \
     program="$program" empty="$build/bench/bench_floor_empty" label="$build/bench/bench_floor_label" \
     >"$scratch/startup.txt"
 
@@ -56,6 +62,13 @@ echo "Keystrokes ..." >&2
     cat "$scratch/keys.log" >&2
     exit 1
 }
+echo "Marking a code as seen ..." >&2
+"$build/bench/bench_seen_marking" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_out="$scratch/seen.csv" --benchmark_out_format=csv >/dev/null 2>"$scratch/seen.log" || {
+    cat "$scratch/seen.log" >&2
+    exit 1
+}
+cat "$scratch/seen.csv" >>"$scratch/keys.csv"
 if grep -q '"true"\|,true,' "$scratch/keys.csv"; then
     echo "run.sh: a keystroke case failed its own check:" >&2
     grep 'true' "$scratch/keys.csv" >&2
@@ -108,7 +121,7 @@ awk -v runs="$runs" '
     END {
         ratio = ms["program"] / ms["label"]
         printf "| Figure | Program | Floor | Goal | |\n|---|---|---|---|---|\n"
-        printf "| Start-up, exec to map (median of %d, min-max) | %.1f ms (%.1f-%.1f) | empty window %.1f ms (%.1f-%.1f), one label %.1f ms (%.1f-%.1f) | program / one label <= 1.05 | %.3f, %s |\n",
+        printf "| Start-up with a collection of 800 codes, exec to map (median of %d, min-max) | %.1f ms (%.1f-%.1f) | empty window %.1f ms (%.1f-%.1f), one label %.1f ms (%.1f-%.1f) | program / one label <= 1.05 | %.3f, %s |\n",
             runs, ms["program"], lo["program"], hi["program"], ms["empty"], lo["empty"], hi["empty"],
             ms["label"], lo["label"], hi["label"], ratio, verdict(ratio <= 1.05)
         extra = (rss["program"] - rss["label"]) / 1024
@@ -125,11 +138,13 @@ awk -v runs="$runs" '
             name = order[i]
             widget = name ~ /^widget\//
             pane = name ~ /^pane\//
+            seen = name ~ /^seen\//
             quiz = name ~ /^quiz\//
-            limit = pane || quiz ? 2000 : widget ? 1000 : 5
+            limit = pane || seen || quiz ? 2000 : widget ? 1000 : 5
             shown = cpu[name] < 10 ? sprintf("%.2f us", cpu[name]) : sprintf("%.0f us", cpu[name])
-            printf "| %s `%s` (median CPU time of 5) | %s | | <= %s | %s |\n", pane ? "Selection change" : quiz ? "Quiz, Enter" : "Keystroke",
-                name, shown, pane || quiz ? "2 ms" : widget ? "1 ms" : "5 us", verdict(cpu[name] <= limit)
+            printf "| %s `%s` (median CPU time of 5) | %s | | <= %s | %s |\n",
+                seen ? "Collection of 800" : pane ? "Selection change" : quiz ? "Quiz, Enter" : "Keystroke",
+                name, shown, pane || seen || quiz ? "2 ms" : widget ? "1 ms" : "5 us", verdict(cpu[name] <= limit)
         }
     }
 ' "$scratch/startup.txt" "$scratch/search.txt" "$scratch/keys.csv"

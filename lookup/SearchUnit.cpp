@@ -1,6 +1,7 @@
 #include "SearchUnit.h"
 
 #include "BingoUnit.h"
+#include "CollectionUnit.h"
 #include "current_codes.h"
 #include "current_codes_text.h"
 #include "germany_map.h"
@@ -11,9 +12,13 @@
 #include "result_export.h"
 #include "safe_save.h"
 #include "search_result_model.h"
+#include "seen_collection.h"
 #include "tapplication.h"
 #include "ui_SearchUnit.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -21,6 +26,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
@@ -77,10 +83,111 @@ TSearchForm::TSearchForm(QWidget* owner)
     ui->SearchEdit->installEventFilter(this);
     // Tab into the note goes on to its first link.
     ui->NoteLabel->installEventFilter(this);
+    // Typing after a marking gives Ctrl+Z back to the field.
+    connect(ui->SearchEdit, &QLineEdit::textEdited, this, [this] { m_markedSinceEdit = false; });
     SearchEditChange(QString());
+    setCollection(nullptr);
 }
 
 TSearchForm::~TSearchForm() = default;
+
+void TSearchForm::setCollection(SeenCollection* collection)
+{
+    if (m_collection)
+        disconnect(m_collection, nullptr, this, nullptr);
+    m_collection = collection;
+    m_markings.clear();
+    m_results->setCollection(collection);
+    ui->SeenCheck->setVisible(collection);
+    ui->SeenAction->setEnabled(collection);
+    ui->UndoSeenAction->setEnabled(false);
+    ui->CollectionAction->setEnabled(collection);
+    if (collection) {
+        connect(collection, &SeenCollection::changed, this, &TSearchForm::showSeen);
+        connect(collection, &SeenCollection::stateChanged, this, &TSearchForm::showSaved);
+    }
+    showSeen();
+    showSaved();
+}
+
+void TSearchForm::SeenActionExecute()
+{
+    const PlateSearch::Hit* hit = m_results->hit(ui->ResultView->currentIndex().row());
+    if (!m_collection || !hit) {
+        showSeen();
+        return;
+    }
+    const QString code = hit->code.toString();
+    const QDate before = m_collection->firstSeen(code);
+    m_collection->setSeen(code, before.isValid() ? QDate() : QDate::currentDate());
+    m_markings.append({code, before});
+    m_markedSinceEdit = true;
+    ui->UndoSeenAction->setEnabled(true);
+    showSeen();
+    if (m_collection->state() == SeenCollection::State::Blocked)
+        offerNewCollection();
+}
+
+void TSearchForm::UndoSeenActionExecute()
+{
+    if (!m_collection || m_markings.isEmpty())
+        return;
+    const Marking last = m_markings.takeLast();
+    m_collection->setSeen(last.code, last.before);
+    ui->UndoSeenAction->setEnabled(!m_markings.isEmpty());
+    showSeen();
+}
+
+void TSearchForm::CollectionActionExecute()
+{
+    if (!m_collection)
+        return;
+    if (!m_collectionWindow) {
+        m_collectionWindow = new TCollectionForm(this);
+        m_collectionWindow->completeCreation();
+    }
+    m_collectionWindow->setCollection(m_collection);
+    m_collectionWindow->show();
+    m_collectionWindow->raise();
+    m_collectionWindow->activateWindow();
+}
+
+void TSearchForm::showSeen()
+{
+    const PlateSearch::Hit* hit = m_results->hit(ui->ResultView->currentIndex().row());
+    ui->SeenCheck->setChecked(m_collection && hit && m_collection->isSeen(hit->code.toString()));
+}
+
+void TSearchForm::showSaved()
+{
+    const QString text = m_collection ? m_collection->stateText() : QString();
+    ui->SavedLabel->setText(text);
+    // The line takes room only while it says something.
+    ui->SavedLabel->setVisible(!text.isEmpty());
+}
+
+void TSearchForm::offerNewCollection()
+{
+    if (m_offeredNewCollection)
+        return;
+    m_offeredNewCollection = true;
+    QMessageBox question(QMessageBox::Warning, QStringLiteral("Sammlung"), m_collection->stateText(),
+            QMessageBox::Yes | QMessageBox::No, this);
+    question.setInformativeText(
+            QStringLiteral("Soll die Datei unter einem Namen mit dem heutigen Datum aufbewahrt und eine neue "
+                           "Sammlung mit den Markierungen dieser Sitzung begonnen werden? Sonst bleiben die "
+                           "Markierungen nur, solange das Programm läuft."));
+    question.button(QMessageBox::Yes)->setText(QStringLiteral("&Neue Sammlung beginnen"));
+    question.button(QMessageBox::No)->setText(QStringLiteral("&Datei lassen, wie sie ist"));
+    question.setDefaultButton(QMessageBox::No);
+    if (question.exec() != QMessageBox::Yes || !m_collection)
+        return;
+    const QString kept = m_collection->startNew();
+    if (!kept.isEmpty())
+        QMessageBox::information(this, QStringLiteral("Sammlung"),
+                QStringLiteral("Die alte Datei ist als „%1“ aufbewahrt.")
+                        .arg(QDir::toNativeSeparators(kept)));
+}
 
 void TSearchForm::SearchEditChange(const QString& text)
 {
@@ -131,6 +238,7 @@ void TSearchForm::showAnswer(const QModelIndex& current)
     ui->AnswerPane->setVisible(hit);
     if (!hit)
         return;
+    showSeen();
     const PlateAnswer::Subject subject =
             PlateAnswer::subjectOf(hit->row, hit->code.toString(), hit->label.toString(), hit->today);
     const PlateAnswer::Answer answer =
@@ -215,6 +323,13 @@ void TSearchForm::keyPressEvent(QKeyEvent* event)
 
 bool TSearchForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // The field claims Ctrl+Z for its own typing; right after a marking, it goes to the window's undo.
+    if (watched == ui->SearchEdit && event->type() == QEvent::ShortcutOverride &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Undo) && m_markedSinceEdit &&
+            !m_markings.isEmpty()) {
+        event->ignore();
+        return true;
+    }
     if (watched == ui->SearchEdit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {

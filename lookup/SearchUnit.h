@@ -2,6 +2,8 @@
 
 #include "tform.h"
 
+#include <QDate>
+#include <QList>
 #include <QPointer>
 
 #include <memory>
@@ -9,7 +11,9 @@
 class QModelIndex;
 class QPrinter;
 class SearchResultModel;
+class SeenCollection;
 class TBingoForm;
+class TCollectionForm;
 
 namespace ResultExport {
 struct Table;
@@ -25,7 +29,8 @@ class TSearchForm;
 // register lacks. Enter or a double-click on a register row reports it with
 // rowChosen, for the main window to show; a code of today's list alone is
 // described in the window itself. Beside the results, a pane says in words
-// what the current result's code meant then and means now.
+// what the current result's code meant then and means now; with a collection,
+// Ctrl+G or its check box marks the code as seen today, or takes it back.
 // Its menu prints the results as listed, after a preview, and saves them as PDF or CSV.
 // Created on first use, then only hidden and shown; Escape hides it.
 class TSearchForm : public TForm {
@@ -35,6 +40,8 @@ public:
     explicit TSearchForm(QWidget* owner = nullptr);
     ~TSearchForm() override;
 
+    // The user's collection, owned by whoever made the window; without one, nothing is marked.
+    void setCollection(SeenCollection* collection);
     // The results as listed, in their order, under the head line the pages carry.
     ResultExport::Table resultTable() const;
     // Writes the results to `fileName` as a PDF (type 0) or CSV (type 1); a failure is told in a message over
@@ -54,6 +61,12 @@ public Q_SLOTS:
     void ResultViewActivate(const QModelIndex& index);
     // A code of the note ("code:UM") selects that code's row.
     void NoteLabelLinkActivate(const QString& link);
+    // Marks the current result's code as seen today, or takes the mark back.
+    void SeenActionExecute();
+    // Takes back the last marking, and the one before with the next press.
+    void UndoSeenActionExecute();
+    // Opens the window "Sammlung" over the collection.
+    void CollectionActionExecute();
     void PrintActionExecute();
     void SaveActionExecute();
     // A state picked on the map lists its codes, as its name typed would.
@@ -72,6 +85,17 @@ private:
     void showDetails(const QString& text);
     // The pane follows the current result.
     void showAnswer(const QModelIndex& current);
+    void showSeen();
+    void showSaved();
+    // A marking while the collection's file cannot be read asks, once, to put it aside.
+    void offerNewCollection();
+
+    struct Marking {
+        QString code;
+        // The day before the change; invalid when it was not seen.
+        QDate before;
+    };
+
     // Nothing listed, nothing to print or save: the commands say why.
     void updateExportActions(int rowCount);
 
@@ -79,6 +103,12 @@ private:
     SearchResultModel* m_results;
     // Where the last file was saved, for the next dialog; the program keeps no settings.
     QString m_saveFolder;
+    QPointer<SeenCollection> m_collection;
+    QList<Marking> m_markings;
+    // Ctrl+Z in the field takes back a marking only while the field has not been edited since it.
+    bool m_markedSinceEdit = false;
+    bool m_offeredNewCollection = false;
+    TCollectionForm* m_collectionWindow = nullptr;
     TBingoForm* m_bingo = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "search_result_model.h"
 
 #include "current_codes_text.h"
+#include "seen_collection.h"
 
 #include <QCollator>
 #include <QFont>
@@ -19,6 +20,23 @@ void SearchResultModel::setQuery(const QString& query)
     m_hits = PlateSearch::normalized(query).isEmpty() ? m_index.all() : m_index.search(query);
     m_hasReadings = !m_hits.isEmpty() && m_hits.front().kind == PlateSearch::MatchKind::PlateReading;
     endResetModel();
+}
+
+void SearchResultModel::setCollection(SeenCollection* collection)
+{
+    if (m_collection)
+        disconnect(m_collection, nullptr, this, nullptr);
+    m_collection = collection;
+    if (collection)
+        connect(collection, &SeenCollection::changed, this, &SearchResultModel::seenChanged);
+    seenChanged();
+}
+
+void SearchResultModel::seenChanged()
+{
+    if (!m_hits.isEmpty())
+        Q_EMIT dataChanged(index(0, CodeColumn), index(int(m_hits.size()) - 1, CodeColumn),
+                {Qt::DecorationRole, Qt::AccessibleTextRole});
 }
 
 const PlateSearch::Hit* SearchResultModel::hit(int row) const
@@ -62,6 +80,17 @@ QVariant SearchResultModel::data(const QModelIndex& index, int role) const
         QFont marked;
         marked.setItalic(true);
         return marked;
+    }
+    if (index.column() == CodeColumn && m_collection &&
+            (role == Qt::DecorationRole || role == Qt::AccessibleTextRole)) {
+        const QString code = hit.code.toString();
+        if (!m_collection->isSeen(code))
+            return role == Qt::AccessibleTextRole ? QVariant(code) : QVariant();
+        if (role == Qt::AccessibleTextRole)
+            return QStringLiteral("%1, gesehen").arg(code);
+        if (m_seenIcon.isNull())
+            m_seenIcon = QIcon(QStringLiteral(":/lookup/pictures/seen.png"));
+        return m_seenIcon;
     }
     if (role != Qt::DisplayRole)
         return {};

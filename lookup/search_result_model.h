@@ -3,6 +3,10 @@
 #include "plate_search.h"
 
 #include <QAbstractTableModel>
+#include <QIcon>
+#include <QPointer>
+
+class SeenCollection;
 
 // The hits of one query as rows of code, register label, today's meaning and,
 // for a whole plate, its reading. Codes that only today's list holds have no
@@ -17,6 +21,8 @@ public:
     explicit SearchResultModel(PlateSearch::Index index, QObject* parent = nullptr);
 
     void setQuery(const QString& query);
+    // The codes seen show so in the code column; without a collection, nothing is marked.
+    void setCollection(SeenCollection* collection);
 
     // The hit shown in `row`, or nullptr outside the results.
     const PlateSearch::Hit* hit(int row) const;
@@ -37,7 +43,11 @@ public:
 
 private:
     static QString text(const PlateSearch::Hit& hit, int column);
+    void seenChanged();
 
+    QPointer<SeenCollection> m_collection;
+    // Made on the first seen code shown.
+    mutable QIcon m_seenIcon;
     PlateSearch::Index m_index;
     QList<PlateSearch::Hit> m_hits;
     bool m_hasReadings = false;

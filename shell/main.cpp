@@ -2,6 +2,7 @@
 #include "QuizUnit.h"
 #include "SearchUnit.h"
 #include "infobox_unit.h"
+#include "seen_collection.h"
 #include "tapplication.h"
 
 #include <QtGlobal>
@@ -22,7 +23,16 @@ int main(int argc, char* argv[])
     Application->CreateForm(AboutBox);
     // The main window shows the info box and, made on first use, the search window and the quiz.
     Form1->setInfoBox(AboutBox);
-    Form1->setSearchWindowSource(createSearchForm);
+    // The user's collection: its file's place follows from the title, the application's name (no
+    // organisation: ~/.local/share/Tafelweiser, %APPDATA%\Tafelweiser). Nothing is read before the search
+    // window needs it; the application object owns it, so it outlives the windows and writes what is left.
+    auto* collection = new SeenCollection(SeenCollection::defaultFilePath(), &toolkit);
+    Form1->setSearchWindowSource([collection] {
+        TSearchForm* search = createSearchForm();
+        if (search)
+            search->setCollection(collection);
+        return search;
+    });
     Form1->setQuizWindowSource(createQuizForm);
     Application->Run();
     return 0;

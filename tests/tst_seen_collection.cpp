@@ -81,6 +81,10 @@ void TestSeenCollection::parsesFaults_data()
     QTest::newRow("bad day") << head + good + "AB 2026-13-01 2026-12-17T18:30:12.345Z\n"
                              << Fault::Damaged << 3;
     QTest::newRow("bad moment") << head + "AB 2026-12-01 gestern\n" << Fault::Damaged << 2;
+    QTest::newRow("hour 25") << head + "AB 2026-12-01 2026-12-17T25:30:12.345Z\n" << Fault::Damaged << 2;
+    QTest::newRow("moment without milliseconds") << head + "AB 2026-12-01 2026-12-17T18:30:12Z\n"
+                                                 << Fault::Damaged << 2;
+    QTest::newRow("30 February") << head + "AB 2026-02-30 2026-12-17T18:30:12.345Z\n" << Fault::Damaged << 2;
     QTest::newRow("local moment") << head + "AB 2026-12-01 2026-12-17T18:30:12.345\n" << Fault::Damaged << 2;
     QTest::newRow("lower case code") << head + "ab 2026-12-01 2026-12-17T18:30:12.345Z\n"
                                      << Fault::Damaged << 2;

@@ -20,6 +20,39 @@ bool isCode(QByteArrayView token)
             code.begin(), code.end(), [](QChar c) { return c.isUpper() || c.isDigit() || c == u'-'; });
 }
 
+// The digits of `text` from `from`, `count` of them; -1 unless all are digits.
+int digits(QByteArrayView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+// "2026-12-17", by hand: QDate::fromString costs more than the rest of a line together.
+QDate dayOf(QByteArrayView text)
+{
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-')
+        return {};
+    return QDate(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+}
+
+// "2026-12-17T18:30:12.345Z", UTC with milliseconds, as serialize writes it.
+QDateTime momentOf(QByteArrayView text)
+{
+    if (text.size() != 24 || text[10] != 'T' || text[13] != ':' || text[16] != ':' || text[19] != '.' ||
+            text[23] != 'Z')
+        return {};
+    const QDate day = dayOf(text.first(10));
+    const QTime time(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2), digits(text, 20, 3));
+    if (!day.isValid() || !time.isValid())
+        return {};
+    return QDateTime(day, time, Qt::UTC);
+}
+
 } // namespace
 
 Parsed parse(const QByteArray& bytes)
@@ -69,13 +102,13 @@ Parsed parse(const QByteArray& bytes)
                     QStringLiteral("„%1“ ist kein Kennzeichen").arg(QString::fromUtf8(fields[0])));
         Entry entry;
         if (fields[1] != "-") {
-            entry.day = QDate::fromString(QString::fromLatin1(fields[1]), Qt::ISODate);
+            entry.day = dayOf(fields[1]);
             if (!entry.day.isValid())
                 return damaged(
                         lineNumber, QStringLiteral("„%1“ ist kein Tag").arg(QString::fromUtf8(fields[1])));
         }
-        entry.changed = QDateTime::fromString(QString::fromLatin1(fields[2]), Qt::ISODateWithMs);
-        if (!entry.changed.isValid() || !fields[2].endsWith('Z'))
+        entry.changed = momentOf(fields[2]);
+        if (!entry.changed.isValid())
             return damaged(
                     lineNumber, QStringLiteral("„%1“ ist kein Zeitpunkt").arg(QString::fromUtf8(fields[2])));
         const QString code = QString::fromUtf8(fields[0]);

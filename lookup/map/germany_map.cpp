@@ -411,18 +411,33 @@ void GermanyMap::paintEvent(QPaintEvent*)
 
 void GermanyMap::paintTint(QPainter& painter) const
 {
-    if (!m_nationwide && m_stateCodes.isEmpty())
+    if (!m_nationwide && m_stateCodes.isEmpty() && m_shares.isEmpty())
         return;
     const QPalette& colours = palette();
     painter.save();
     painter.setTransform(planeToWidget());
     painter.setPen(Qt::NoPen);
-    painter.setBrush(mix(colours.color(QPalette::Base), colours.color(QPalette::Highlight), 0.45));
+    constexpr double fullTint = 0.45;
     for (const Picture::State& state : picture().states) {
-        if (m_nationwide || m_stateCodes.contains(state.code))
-            painter.drawPath(state.path);
+        double tint = m_nationwide || m_stateCodes.contains(state.code) ? fullTint : 0;
+        // A share of nothing stays untinted; the least share shows faintly, all of it as the full tint.
+        if (const auto share = m_shares.constFind(state.code);
+                tint == 0 && share != m_shares.cend() && *share > 0)
+            tint = 0.08 + (fullTint - 0.08) * std::min(*share, 1.0);
+        if (tint == 0)
+            continue;
+        painter.setBrush(mix(colours.color(QPalette::Base), colours.color(QPalette::Highlight), tint));
+        painter.drawPath(state.path);
     }
     painter.restore();
+}
+
+void GermanyMap::setShares(const QHash<QString, double>& shares)
+{
+    if (shares == m_shares)
+        return;
+    m_shares = shares;
+    update();
 }
 
 void GermanyMap::paintFocus(QPainter& painter) const

@@ -3,6 +3,7 @@
 #include "map_labels.h"
 #include "places.h"
 
+#include <QHash>
 #include <QList>
 #include <QPixmap>
 #include <QString>
@@ -23,6 +24,9 @@ public:
     // Tints the states given by ISO 3166-2 code ("DE-BY", ...) and marks each place with a dot and its name.
     // nationwide: a federal or special code; tints the whole country and says "bundesweit".
     void setSubject(const QStringList& stateCodes, const QList<Places::Point>& places, bool nationwide);
+    // Tints each state by its share, 0 to 1 (ISO 3166-2 code -> share): a state with more of its share
+    // stronger. A state tinted by setSubject keeps the full tint; an empty list ends the shares.
+    void setShares(const QHash<QString, double>& shares);
     // Where the projection puts a point, in widget coordinates (for tests and for placing labels).
     QPointF positionOf(double latitude, double longitude) const;
     // The state under a point of the widget, as ISO 3166-2 code; empty over the sea and abroad.
@@ -69,6 +73,7 @@ private:
     QString describe() const;
 
     QStringList m_stateCodes;
+    QHash<QString, double> m_shares;
     QList<Places::Point> m_places;
     bool m_nationwide = false;
     int m_current = -1; // index into the picture's states

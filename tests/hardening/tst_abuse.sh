@@ -18,7 +18,8 @@ for tool in xclip /usr/bin/python3; do
 done
 /usr/bin/python3 "$probe" autorepeat
 /usr/bin/python3 "$probe" keymap '😀שלום👍مرحبا' || fail "the keymap could not be extended"
-start_program "$program"
+# The collection the search window's marking writes lives in the scratch folder, not the user's.
+start_program env XDG_DATA_HOME="$scratch/data" "$program"
 activate_window "$window"
 wait_for_quiet
 read -r x y _ _ < <(geometry_of "$window")
@@ -157,11 +158,44 @@ for box in code place; do
 done
 expect_responsive a "clicking through both lists"
 
+# Marking in the search window: Ctrl+G held for two seconds toggles one code over and over, then fifty codes
+# are typed and marked as fast as the keys come (a typed code is the first result); the file must read back
+# with all fifty (codes that read as umlauts or ß, "AE", are left out: they are searched as such).
+xdotool key Escape F3
+search=$(wait_for_window Suche)
+activate_window "$search"
+xdotool key --delay 20 k
+wait_for_quiet
+xdotool keydown Control_L
+/usr/bin/python3 "$probe" hold g 2
+xdotool keyup Control_L
+wait_for_quiet
+marked=$(tail -n +2 "$register" | cut -d, -f1 | tr -d '"' | grep -E '^[A-Z]{2,3}$' |
+    grep -Ev 'AE|OE|UE|SS' | sort -u | head -n 50)
+for code in $marked; do
+    xdotool key --delay 10 ctrl+a type --delay 10 "$code"
+    xdotool key ctrl+g
+done
+wait_for_quiet
+alive "while it marked codes"
+search_hidden() { ! xdotool search --onlyvisible --name '^Suche$' 2>/dev/null | grep -qxF "$search"; }
+xdotool key Escape
+wait_until "Escape did not hide the search window" search_hidden
+activate_window "$window"
+
 alive "at the end"
 xdotool key Escape
 close_with_alt_f4 "$window" "$app" || fail "Alt+F4 did not end the program"
 wait_for_exit "$app"
 rc=$exit_code
 [ "$rc" = 0 ] || fail "the program ended with $rc after Alt+F4: $(tail -n 20 "$scratch/program.log")"
+collection="$scratch/data/Tafelweiser/gesehen.txt"
+[ "$(head -n 1 "$collection" 2>/dev/null)" = "Tafelweiser-Sammlung 1" ] || fail "the collection was not written: $(head -c 200 "$collection" 2>&1)"
+bad=$(tail -n +2 "$collection" | grep -Evc '^[^ ]+ ([0-9]{4}-[0-9]{2}-[0-9]{2}|-) [0-9T:.-]+Z$' || true)
+[ "$bad" = 0 ] || fail "the collection has $bad lines that are not marks: $(head -c 400 "$collection")"
+for code in $marked; do
+    grep -Eq "^$code [0-9]{4}-[0-9]{2}-[0-9]{2} " "$collection" || fail "$code was marked but is not in the collection:"$'\n'"$(cat "$collection")"
+done
+seen=$(grep -Ec ' [0-9]{4}-[0-9]{2}-[0-9]{2} ' "$collection" || true)
 echo "PASSED: megabyte pastes, emoji and right-to-left text, held keys, list clicks; pair consistent after each;" \
-    "keys showed in ${latencies[*]} ms"
+    "keys showed in ${latencies[*]} ms; Ctrl+G held, fifty codes marked, $seen saved"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A whole run of the program (start, type, open the info box, click both links
+# A whole run of the program (start, search without marking, type, open the info box, click both links
 # with a stand-in opener, close) under strace, with HOME and every XDG
 # directory in a fresh tree: the tree must be the same afterwards, and the
 # program must start the opener itself, with the address as its one argument,
@@ -29,6 +29,17 @@ start_program env HOME="$tree/home" XDG_CONFIG_HOME="$tree/config" XDG_CACHE_HOM
 # strace runs the program; its windows and its exit are the program's own, found by its process id.
 program_pid=$(head -n 1 "$scratch/exec.log" | cut -d' ' -f1)
 
+activate_window "$window"
+# The search window shows whether each result is seen, so it reads the user's collection; a run that marks
+# nothing must still write nothing (no folder, no lock).
+xdotool key F3
+search=$(wait_for_window Suche)
+activate_window "$search"
+xdotool key --delay 50 k s Down Up
+wait_for_quiet
+search_hidden() { ! xdotool search --onlyvisible --name '^Suche$' 2>/dev/null | grep -qxF "$search"; }
+xdotool key Escape
+wait_until "Escape did not hide the search window" search_hidden
 activate_window "$window"
 xdotool key --delay 50 h h Tab s t a
 # Typing opens the place list, Escape closes it; only then does a click reach the info button (a click

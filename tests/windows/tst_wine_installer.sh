@@ -160,8 +160,16 @@ run_silently "$setup" /S || fail "installing over the installed program ended wi
 [ "$(uninstall_value DisplayVersion)" = "$version" ] || fail "after installing over it the entry's version is '$(uninstall_value DisplayVersion)'"
 run_installed_program "installed over itself"
 
-# --- Silent uninstall: every file, folder, shortcut and registry value gone, the bystanders kept.
+# --- Silent uninstall: every file, folder, shortcut and registry value gone, the bystanders kept, and the
+# user's collection of seen codes (in %APPDATA%\Tafelweiser, the user's own data) left where it is.
+collection="$drive/users/$profile/AppData/Roaming/Tafelweiser/gesehen.txt"
+mkdir -p "$(dirname "$collection")"
+printf 'Tafelweiser-Sammlung 1\nKS 2026-12-17 2026-12-17T18:30:12.345Z\n' >"$collection"
+kept=$(md5sum <"$collection")
 run_silently "$folder/uninstall.exe" /S || fail "the silent uninstall ended with $?"
+[ -f "$collection" ] && [ "$(md5sum <"$collection")" = "$kept" ] ||
+    fail "the uninstall removed or changed the user's collection in %APPDATA%\\Tafelweiser"
+rm -r "$(dirname "$collection")"
 after_disk=$(disk_listing)
 [ "$after_disk" = "$before_disk" ] ||
     fail "after the uninstall the disk differs from before the install:"$'\n'"$(diff <(echo "$before_disk") <(echo "$after_disk"))"

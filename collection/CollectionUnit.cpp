@@ -1,0 +1,199 @@
+#include "CollectionUnit.h"
+
+#include "csv_writer.h"
+#include "germany_map.h"
+#include "region_chooser.h"
+#include "region_filter.h"
+#include "safe_save.h"
+#include "seen_collection.h"
+#include "ui_CollectionUnit.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QStandardItemModel>
+
+namespace {
+
+// Both columns sort by this role: the code, the place, the ISO day.
+constexpr int sortRole = Qt::UserRole;
+
+enum SeenColumn { CodeColumn, PlaceColumn, DayColumn };
+
+QStandardItem* cell(const QString& text, const QString& sortKey)
+{
+    auto* item = new QStandardItem(text);
+    item->setData(sortKey, sortRole);
+    item->setEditable(false);
+    return item;
+}
+
+// Where a code is issued, or for a code no longer issued, where the register places it.
+const RegionFilter::Candidate* candidateOf(const QString& code)
+{
+    static const QHash<QString, const RegionFilter::Candidate*> byCode = [] {
+        QHash<QString, const RegionFilter::Candidate*> built;
+        for (const RegionFilter::Candidate& candidate : RegionFilter::registerCodes())
+            built.insert(candidate.code, &candidate);
+        for (const RegionFilter::Candidate& candidate : RegionFilter::todaysCodes())
+            built.insert(candidate.code, &candidate);
+        return built;
+    }();
+    return byCode.value(code);
+}
+
+} // namespace
+
+TCollectionForm::TCollectionForm(QWidget* owner)
+    : TForm(owner)
+    , ui(std::make_unique<Ui::TCollectionForm>())
+    , m_seen(new QStandardItemModel(this))
+    , m_states(new QStandardItemModel(this))
+{
+    ui->setupUi(this);
+    m_seen->setHorizontalHeaderLabels(
+            {QStringLiteral("Kennzeichen"), QStringLiteral("Ort"), QStringLiteral("Gesehen am")});
+    m_seen->setSortRole(sortRole);
+    ui->SeenView->setModel(m_seen);
+    ui->SeenView->setSortingEnabled(true);
+    ui->SeenView->sortByColumn(DayColumn, Qt::DescendingOrder);
+    m_states->setHorizontalHeaderLabels({QStringLiteral("Bundesland"), QStringLiteral("Gesehen")});
+    ui->StatesView->setModel(m_states);
+    refresh();
+}
+
+TCollectionForm::~TCollectionForm() = default;
+
+void TCollectionForm::setCollection(SeenCollection* collection)
+{
+    if (m_collection)
+        disconnect(m_collection, nullptr, this, nullptr);
+    m_collection = collection;
+    if (collection)
+        connect(collection, &SeenCollection::changed, this, &TCollectionForm::refresh);
+    refresh();
+}
+
+void TCollectionForm::refresh()
+{
+    const QHash<QString, QDate> seen = m_collection ? m_collection->seen() : QHash<QString, QDate>();
+
+    const QList<RegionFilter::Candidate>& issued = RegionFilter::todaysCodes();
+    const auto seenCount = [&seen](const QList<RegionFilter::Candidate>& candidates) {
+        return int(std::count_if(candidates.cbegin(), candidates.cend(),
+                [&seen](const RegionFilter::Candidate& c) { return seen.contains(c.code); }));
+    };
+    ui->CountLabel->setText(QStringLiteral("%1 von %2 heute ausgegebenen Kennzeichen")
+                                    .arg(seenCount(issued))
+                                    .arg(issued.size()));
+
+    // Per state: the codes issued there, and how many of them are seen.
+    m_states->removeRows(0, m_states->rowCount());
+    QHash<QString, double> shares;
+    for (const RegionFilter::State& state : RegionFilter::states()) {
+        const QList<RegionFilter::Candidate> there =
+                RegionFilter::codesIn(RegionFilter::Region::inStates({state.code}), issued);
+        const int found = seenCount(there);
+        shares.insert(state.code, there.isEmpty() ? 0 : double(found) / double(there.size()));
+        m_states->appendRow(
+                {cell(state.name, state.name), cell(QStringLiteral("%1 von %2").arg(found).arg(there.size()),
+                                                       QStringLiteral("%1").arg(found, 4, 10, QChar(u'0')))});
+    }
+    ui->StatesView->resizeColumnToContents(0);
+
+    // The seen codes, with their places marked on the map.
+    m_seen->removeRows(0, m_seen->rowCount());
+    QList<Places::Point> places;
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
+        QStringList towns;
+        if (const RegionFilter::Candidate* candidate = candidateOf(it.key())) {
+            for (const RegionFilter::Seat& seat : candidate->seats) {
+                if (!towns.contains(seat.town))
+                    towns.append(seat.town);
+                if (seat.point)
+                    places.append({seat.town, seat.point->latitude, seat.point->longitude, seat.stateCode});
+            }
+        }
+        const QString place = towns.join(QStringLiteral(", "));
+        m_seen->appendRow({cell(it.key(), it.key()), cell(place, place),
+                cell(QLocale(QLocale::German, QLocale::Germany)
+                                .toString(it.value(), QStringLiteral("dd.MM.yyyy")),
+                        it.value().toString(Qt::ISODate) + it.key())});
+    }
+    ui->SeenView->sortByColumn(
+            ui->SeenView->header()->sortIndicatorSection(), ui->SeenView->header()->sortIndicatorOrder());
+    ui->SeenView->resizeColumnToContents(CodeColumn);
+    ui->MapView->setSubject({}, places, false);
+    ui->MapView->setShares(shares);
+    ui->ClearButton->setEnabled(!seen.isEmpty());
+    ui->ExportButton->setEnabled(!seen.isEmpty());
+    TripChooserChange();
+}
+
+void TCollectionForm::TripChooserChange()
+{
+    const std::optional<RegionFilter::Region> region = ui->TripChooser->region();
+    if (!region) {
+        ui->TripLabel->setText(QStringLiteral("Kein Ort gewählt"));
+        return;
+    }
+    const QList<RegionFilter::Candidate>& codes = ui->TripChooser->codes();
+    const QHash<QString, QDate> seen = m_collection ? m_collection->seen() : QHash<QString, QDate>();
+    const int found = int(std::count_if(codes.cbegin(), codes.cend(),
+            [&seen](const RegionFilter::Candidate& c) { return seen.contains(c.code); }));
+    ui->TripLabel->setText(QStringLiteral("%1: %2 von %3")
+                                   .arg(RegionFilter::describe(*region))
+                                   .arg(found)
+                                   .arg(codes.size()));
+}
+
+QByteArray TCollectionForm::csv() const
+{
+    CsvWriter writer({QStringLiteral("Kennzeichen"), QStringLiteral("Ort"), QStringLiteral("Gesehen am")});
+    for (int row = 0; row < m_seen->rowCount(); ++row)
+        writer.addRow({m_seen->item(row, CodeColumn)->text(), m_seen->item(row, PlaceColumn)->text(),
+                m_seen->item(row, DayColumn)->text()});
+    return writer.data();
+}
+
+void TCollectionForm::ExportButtonClick()
+{
+    const QList<SafeSave::FileType> types{{QStringLiteral("CSV-Tabelle"), QStringLiteral("csv")}};
+    const SafeSave::Target target = SafeSave::askTarget(
+            this, QStringLiteral("Sammlung speichern"), QStringLiteral("Sammlung.csv"), types);
+    if (target.fileName.isEmpty())
+        return;
+    const QByteArray data = csv();
+    SafeSave::writeAndReport(
+            this, target.fileName, [&data](QIODevice& device) { return device.write(data) == data.size(); });
+}
+
+void TCollectionForm::ClearButtonClick()
+{
+    if (!m_collection)
+        return;
+    const int count = m_collection->count();
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Sammlung leeren"),
+            count == 1 ? QStringLiteral("Das eine gesehene Kennzeichen aus der Sammlung nehmen?")
+                       : QStringLiteral("Alle %1 gesehenen Kennzeichen aus der Sammlung nehmen?").arg(count),
+            QMessageBox::Yes | QMessageBox::No, this);
+    question.button(QMessageBox::Yes)->setText(QStringLiteral("Sammlung &leeren"));
+    question.button(QMessageBox::No)->setText(QStringLiteral("&Behalten"));
+    question.setDefaultButton(QMessageBox::No);
+    if (question.exec() == QMessageBox::Yes && m_collection)
+        m_collection->clear();
+}
+
+void TCollectionForm::CloseButtonClick()
+{
+    hide();
+}
+
+void TCollectionForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        hide();
+        return;
+    }
+    TForm::keyPressEvent(event);
+}

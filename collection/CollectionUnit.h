@@ -1,0 +1,48 @@
+#pragma once
+
+#include "tform.h"
+
+#include <QByteArray>
+#include <QPointer>
+
+#include <memory>
+
+class QStandardItemModel;
+class SeenCollection;
+namespace Ui {
+class TCollectionForm;
+}
+
+// The window "Sammlung": how many of today's codes the user has seen, per state and in all, every seen
+// code with the day it was first seen, the map tinted per state by the share seen with the seen places
+// marked, and a trip's count for a region. Saves the list as CSV; "Sammlung leeren ..." asks first.
+// Follows the collection as it changes. Escape and "Schließen" hide it.
+class TCollectionForm : public TForm {
+    Q_OBJECT
+
+public:
+    explicit TCollectionForm(QWidget* owner = nullptr);
+    ~TCollectionForm() override;
+
+    // The collection shown, owned by whoever made the window.
+    void setCollection(SeenCollection* collection);
+    // The seen codes as the CSV file holds them: code, place, day first seen.
+    QByteArray csv() const;
+
+public Q_SLOTS:
+    void ExportButtonClick();
+    void ClearButtonClick();
+    void CloseButtonClick();
+    void TripChooserChange();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void refresh();
+
+    const std::unique_ptr<Ui::TCollectionForm> ui;
+    QPointer<SeenCollection> m_collection;
+    QStandardItemModel* m_seen;
+    QStandardItemModel* m_states;
+};

@@ -1,0 +1,367 @@
+// Marking codes as seen in the search window: Ctrl+G, the check box and Alt+G, Ctrl+Z beside the field's
+// own undo, the mark in the results, and what the window says when the collection is not saved.
+#include "CollectionUnit.h"
+#include "MainUnit.h"
+#include "SearchUnit.h"
+#include "seen_collection.h"
+#include "tapplication.h"
+#include "widget_test.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QCheckBox* SeenCheck(const TSearchForm* window)
+{
+    return control<QCheckBox>(window, "SeenCheck");
+}
+QLabel* SavedLabel(const TSearchForm* window)
+{
+    return control<QLabel>(window, "SavedLabel");
+}
+TCollectionForm* collectionWindow()
+{
+    return SearchForm->findChild<TCollectionForm*>();
+}
+QString textOf(const char* label)
+{
+    return control<QLabel>(collectionWindow(), label)->text();
+}
+// The row of `first` in a view of the collection window, and the text of its column `column`.
+QString rowText(const char* view, const QString& first, int column)
+{
+    const QAbstractItemModel* model = control<QTreeView>(collectionWindow(), view)->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->index(row, 0).data().toString() == first)
+            return model->index(row, column).data().toString();
+    return u"(no row %1)"_s.arg(first);
+}
+QAction* UndoSeenAction(const TSearchForm* window)
+{
+    return window->findChild<QAction*>(u"UndoSeenAction"_s);
+}
+
+} // namespace
+
+class TestSeenCollectionWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void marksAndTakesBack_data();
+    void marksAndTakesBack();
+    void undoTakesBackMarkingsInTurn();
+    void undoInTheFieldAfterTypingIsTyping();
+    void saysWhenMarksAreNotSaved();
+    void offersANewCollectionOverAnUnreadableFile();
+    void collectionWindowCountsAndFollows();
+    void collectionWindowClearsOnlyWhenAgreed_data();
+    void collectionWindowClearsOnlyWhenAgreed();
+
+private:
+    void openSearch(const QString& query)
+    {
+        Form1->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QTest::keyClick(Form1->windowHandle(), Qt::Key_F3);
+        QVERIFY(SearchForm && SearchForm->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(SearchForm));
+        QTest::keyClicks(SearchEdit(SearchForm), query);
+        QVERIFY(ResultView(SearchForm)->currentIndex().isValid());
+    }
+    QModelIndex currentCode() const
+    {
+        const QModelIndex current = ResultView(SearchForm)->currentIndex();
+        return current.siblingAtColumn(0);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_path;
+    SeenCollection* m_collection = nullptr;
+};
+
+void TestSeenCollectionWindow::init()
+{
+    static int run = 0;
+    m_path = m_dir.filePath(u"run%1/Tafelweiser/gesehen.txt"_s.arg(++run));
+    QVERIFY(WidgetTest::startProgram(WidgetTest::Windows::MainOnly));
+    m_collection = new SeenCollection(m_path, Application);
+    m_collection->setSaveDelay(0);
+    // As the start-up sequence does: the search window gets the collection when it is made.
+    Form1->setSearchWindowSource([this] {
+        TSearchForm* search = createSearchForm();
+        search->setCollection(m_collection);
+        return search;
+    });
+}
+
+void TestSeenCollectionWindow::cleanup()
+{
+    Application->destroyForms();
+    delete m_collection;
+}
+
+void TestSeenCollectionWindow::marksAndTakesBack_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::newRow("Ctrl+G") << 0;
+    QTest::newRow("the check box") << 1;
+    QTest::newRow("Alt+G") << 2;
+}
+
+void TestSeenCollectionWindow::marksAndTakesBack()
+{
+    QFETCH(int, way);
+    openSearch(u"KS"_s);
+    const QModelIndex code = currentCode();
+    QCOMPARE(code.data().toString(), u"KS"_s);
+    QVERIFY(SeenCheck(SearchForm)->isVisible());
+    QVERIFY(!SeenCheck(SearchForm)->isChecked());
+    QVERIFY(code.data(Qt::DecorationRole).isNull());
+    QCOMPARE(code.data(Qt::AccessibleTextRole).toString(), u"KS"_s);
+
+    const auto mark = [&] {
+        if (way == 0)
+            QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::ControlModifier);
+        else if (way == 1)
+            QTest::mouseClick(SeenCheck(SearchForm), Qt::LeftButton, {},
+                    QPoint(8, SeenCheck(SearchForm)->height() / 2));
+        else
+            QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::AltModifier);
+    };
+    mark();
+    // The mnemonic clicks the box a moment later, as a click one sees.
+    QTRY_VERIFY(m_collection->isSeen(u"KS"_s));
+    QCOMPARE(m_collection->firstSeen(u"KS"_s), QDate::currentDate());
+    QVERIFY(SeenCheck(SearchForm)->isChecked());
+    QVERIFY(!code.data(Qt::DecorationRole).value<QIcon>().isNull());
+    QCOMPARE(code.data(Qt::AccessibleTextRole).toString(), u"KS, gesehen"_s);
+    // The mark is written shortly after, and read back by a second copy.
+    QTRY_VERIFY_WITH_TIMEOUT(SeenCollection(m_path).isSeen(u"KS"_s), 10000);
+
+    mark();
+    QTRY_VERIFY(!m_collection->isSeen(u"KS"_s));
+    QVERIFY(!SeenCheck(SearchForm)->isChecked());
+    QVERIFY(code.data(Qt::DecorationRole).isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(!SeenCollection(m_path).isSeen(u"KS"_s), 10000);
+}
+
+void TestSeenCollectionWindow::undoTakesBackMarkingsInTurn()
+{
+    // A code seen long ago keeps its day when its mark is taken back and then restored by Ctrl+Z.
+    const QDate longAgo(2019, 5, 1);
+    m_collection->setSeen(u"M"_s, longAgo);
+    openSearch(u"M"_s);
+    QCOMPARE(currentCode().data().toString(), u"M"_s);
+    QVERIFY(SeenCheck(SearchForm)->isChecked());
+    QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(!m_collection->isSeen(u"M"_s));
+    // The next result, marked as well; the focus stays in the field.
+    QTest::keyClick(SearchEdit(SearchForm), Qt::Key_Down);
+    const QString second = currentCode().data().toString();
+    QVERIFY(second != u"M"_s);
+    QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(m_collection->isSeen(second));
+    QVERIFY(SearchEdit(SearchForm)->hasFocus());
+
+    QTest::keyClick(SearchEdit(SearchForm), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!m_collection->isSeen(second));
+    QCOMPARE(SearchEdit(SearchForm)->text(), u"M"_s);
+    QTest::keyClick(SearchEdit(SearchForm), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(m_collection->firstSeen(u"M"_s), longAgo);
+    QVERIFY(!UndoSeenAction(SearchForm)->isEnabled());
+    // Nothing left to take back: Ctrl+Z is the field's again.
+    QTest::keyClick(SearchEdit(SearchForm), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(SearchEdit(SearchForm)->text(), QString());
+    QCOMPARE(m_collection->firstSeen(u"M"_s), longAgo);
+}
+
+void TestSeenCollectionWindow::undoInTheFieldAfterTypingIsTyping()
+{
+    openSearch(u"KS"_s);
+    QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(m_collection->isSeen(u"KS"_s));
+    QTest::keyClicks(SearchEdit(SearchForm), u"X"_s);
+    QCOMPARE(SearchEdit(SearchForm)->text(), u"KSX"_s);
+    QTest::keyClick(SearchEdit(SearchForm), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(SearchEdit(SearchForm)->text() != u"KSX"_s);
+    QVERIFY(m_collection->isSeen(u"KS"_s));
+    // Away from the field, Ctrl+Z is always the window's.
+    ResultView(SearchForm)->setFocus();
+    QTest::keyClick(ResultView(SearchForm), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!m_collection->isSeen(u"KS"_s));
+}
+
+void TestSeenCollectionWindow::saysWhenMarksAreNotSaved()
+{
+    // A plain file where the folder should be: the folder cannot be made.
+    const QString folder = QFileInfo(m_path).absolutePath();
+    QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    openSearch(u"K"_s);
+    QVERIFY(!SavedLabel(SearchForm)->isVisible());
+    QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(SavedLabel(SearchForm)->isVisible(), 10000);
+    QVERIFY2(SavedLabel(SearchForm)->text().startsWith(u"Die Sammlung ist nicht gespeichert"_s),
+            qPrintable(SavedLabel(SearchForm)->text()));
+    QVERIFY(SeenCheck(SearchForm)->isChecked());
+
+    // Free again: the next change writes, and the line goes.
+    QVERIFY(QFile::remove(folder));
+    QTest::keyClick(SearchEdit(SearchForm), Qt::Key_Down);
+    QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(!SavedLabel(SearchForm)->isVisible(), 10000);
+    QCOMPARE(SeenCollection(m_path).count(), 2);
+}
+
+void TestSeenCollectionWindow::offersANewCollectionOverAnUnreadableFile()
+{
+    const QByteArray damaged = "Tafelweiser-Sammlung 1\nKS gestern\n";
+    QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
+    QFile file(m_path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(damaged);
+    file.close();
+    openSearch(u"KS"_s);
+    QTRY_VERIFY(SavedLabel(SearchForm)->isVisible());
+    QVERIFY(SavedLabel(SearchForm)->text().contains(u"beschädigt (Zeile 2: "_s));
+
+    // The question comes with the first marking; its answers say what they do. Then a note says where the
+    // old file is kept.
+    QStringList said;
+    QTimer answer;
+    answer.setInterval(20);
+    QMessageBox* answered = nullptr;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == answered)
+            return;
+        answered = box;
+        said << box->text();
+        if (box->button(QMessageBox::Yes)) {
+            said << box->button(QMessageBox::Yes)->text() << box->button(QMessageBox::No)->text();
+            box->button(QMessageBox::Yes)->click();
+        } else {
+            box->accept();
+            answer.stop();
+        }
+    });
+    answer.start();
+    QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(said.size(), 4, 10000);
+    QVERIFY(said[0].contains(u"beschädigt"_s));
+    QCOMPARE(said[1], u"&Neue Sammlung beginnen"_s);
+    QCOMPARE(said[2], u"&Datei lassen, wie sie ist"_s);
+    QVERIFY2(said[3].startsWith(u"Die alte Datei ist als „"_s), qPrintable(said[3]));
+
+    const QStringList kept = QDir(QFileInfo(m_path).absolutePath()).entryList({u"gesehen.txt.*.kaputt"_s});
+    QCOMPARE(kept.size(), 1);
+    QFile keptFile(QFileInfo(m_path).absolutePath() + u'/' + kept.front());
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    QCOMPARE(keptFile.readAll(), damaged);
+    QVERIFY(SeenCollection(m_path).isSeen(u"KS"_s));
+    QTRY_VERIFY(!SavedLabel(SearchForm)->isVisible());
+}
+
+void TestSeenCollectionWindow::collectionWindowCountsAndFollows()
+{
+    m_collection->setSeen(u"KS"_s, QDate(2026, 12, 1));
+    m_collection->setSeen(u"M"_s, QDate(2019, 5, 1));
+    openSearch(u"HG"_s);
+    QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(collectionWindow() && collectionWindow()->isVisible());
+    QCOMPARE(collectionWindow()->windowTitle(), u"Sammlung"_s);
+
+    const QRegularExpression count(u"^(\\d+) von (\\d+) heute ausgegebenen Kennzeichen$"_s);
+    QRegularExpressionMatch counted = count.match(textOf("CountLabel"));
+    QVERIFY2(counted.hasMatch(), qPrintable(textOf("CountLabel")));
+    QCOMPARE(counted.captured(1), u"2"_s);
+    const int issued = counted.captured(2).toInt();
+    QVERIFY2(issued > 600 && issued < 796, qPrintable(textOf("CountLabel")));
+    QVERIFY(rowText("StatesView", u"Hessen"_s, 1).startsWith(u"1 von "_s));
+    QVERIFY(rowText("StatesView", u"Bayern"_s, 1).startsWith(u"1 von "_s));
+    QVERIFY(rowText("StatesView", u"Bremen"_s, 1).startsWith(u"0 von "_s));
+    QCOMPARE(rowText("SeenView", u"KS"_s, 1), u"Kassel"_s);
+    QCOMPARE(rowText("SeenView", u"M"_s, 2), u"01.05.2019"_s);
+    // All of Germany, as the chooser starts, holds the states' codes, not the federal ones.
+    const QRegularExpressionMatch trip =
+            QRegularExpression(u"^ganz Deutschland: 2 von (\\d+)$"_s).match(textOf("TripLabel"));
+    QVERIFY2(trip.hasMatch() && trip.captured(1).toInt() < issued && trip.captured(1).toInt() > issued - 20,
+            qPrintable(textOf("TripLabel")));
+
+    // The newest first; a click on the day's header sorts the oldest first.
+    QTreeView* seenView = control<QTreeView>(collectionWindow(), "SeenView");
+    QCOMPARE(seenView->model()->index(0, 0).data().toString(), u"KS"_s);
+    seenView->sortByColumn(2, Qt::AscendingOrder);
+    QCOMPARE(seenView->model()->index(0, 0).data().toString(), u"M"_s);
+
+    // The window follows a marking in the search window (HG: Hochtaunuskreis, in Hessen).
+    SearchForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(SearchForm));
+    QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::ControlModifier);
+    QVERIFY(m_collection->isSeen(u"HG"_s));
+    QVERIFY2(textOf("CountLabel").startsWith(u"3 von "_s), qPrintable(textOf("CountLabel")));
+    QVERIFY(rowText("StatesView", u"Hessen"_s, 1).startsWith(u"2 von "_s));
+
+    // The CSV file: the table as shown, for a German spreadsheet.
+    const QByteArray csv = collectionWindow()->csv();
+    QVERIFY(csv.startsWith("\xEF\xBB\xBFKennzeichen;Ort;Gesehen am\r\n"));
+    QVERIFY2(csv.contains("\r\nKS;Kassel;01.12.2026\r\n"), csv.constData());
+    QCOMPARE(csv.count("\r\n"), 4);
+}
+
+void TestSeenCollectionWindow::collectionWindowClearsOnlyWhenAgreed_data()
+{
+    QTest::addColumn<bool>("agree");
+    QTest::newRow("kept") << false;
+    QTest::newRow("cleared") << true;
+}
+
+void TestSeenCollectionWindow::collectionWindowClearsOnlyWhenAgreed()
+{
+    QFETCH(bool, agree);
+    m_collection->setSeen(u"KS"_s, QDate(2026, 12, 1));
+    m_collection->setSeen(u"M"_s, QDate(2019, 5, 1));
+    QVERIFY(m_collection->save());
+    openSearch(u"KS"_s);
+    QTest::keyClick(SearchForm->windowHandle(), Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(collectionWindow());
+
+    QString asked;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answer.stop();
+        asked = box->text();
+        box->button(agree ? QMessageBox::Yes : QMessageBox::No)->click();
+    });
+    answer.start();
+    control<QAbstractButton>(collectionWindow(), "ClearButton")->click();
+    QCOMPARE(asked, u"Alle 2 gesehenen Kennzeichen aus der Sammlung nehmen?"_s);
+    QCOMPARE(m_collection->count(), agree ? 0 : 2);
+    QVERIFY(textOf("CountLabel").startsWith(agree ? u"0 von "_s : u"2 von "_s));
+    QTRY_COMPARE_WITH_TIMEOUT(SeenCollection(m_path).count(), agree ? 0 : 2, 10000);
+}
+
+TAFELWEISER_WIDGET_TEST_MAIN(TestSeenCollectionWindow)
+#include "tst_seen_collection_window.moc"
