@@ -12,6 +12,11 @@ constexpr State states[] = {{u"Baden-Württemberg", u"DE-BW"}, {u"Bayern", u"DE-
 
 } // namespace
 
+std::span<const State> all()
+{
+    return states;
+}
+
 const State* named(QStringView name)
 {
     for (const State& state : states) {

@@ -2,6 +2,8 @@
 
 #include <QStringView>
 
+#include <span>
+
 // The sixteen Länder with their ISO 3166-2 codes, as today's list and the generated geodata name them.
 namespace GermanStates {
 
@@ -9,6 +11,9 @@ struct State {
     const char16_t* name; // "Sachsen"
     const char16_t* code; // "DE-SN"
 };
+
+// All sixteen, in German alphabetical order.
+std::span<const State> all();
 
 // The state with that German name, or nullptr.
 const State* named(QStringView name);

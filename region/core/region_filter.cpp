@@ -1,6 +1,7 @@
 #include "region_filter.h"
 
 #include "current_codes.h"
+#include "german_states.h"
 #include "places.h"
 #include "plate_register.h"
 
@@ -270,17 +271,8 @@ const QList<State>& states()
 {
     static const QList<State> all = [] {
         QList<State> built;
-        for (const CurrentCodes::Entry& entry : CurrentCodes::entries()) {
-            for (const CurrentCodes::Issuer& issuer : entry.issuers) {
-                const bool known = std::any_of(built.cbegin(), built.cend(),
-                        [&](const State& state) { return state.code == issuer.stateCode; });
-                if (!known && issuer.stateCode != u"DE")
-                    built.append(State{issuer.stateCode, issuer.state});
-            }
-        }
-        const QCollator collator = germanCollator();
-        std::sort(built.begin(), built.end(),
-                [&](const State& a, const State& b) { return collator.compare(a.name, b.name) < 0; });
+        for (const GermanStates::State& state : GermanStates::all())
+            built.append(State{QString::fromUtf16(state.code), QString::fromUtf16(state.name)});
         return built;
     }();
     return all;
