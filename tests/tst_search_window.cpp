@@ -86,14 +86,7 @@ private:
             QTest::keyClick(SearchForm->windowHandle(), Qt::Key_Return);
         }
     }
-    void openSearch()
-    {
-        Form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
-        QTest::keyClick(mainWindow(), Qt::Key_F3);
-        QVERIFY(SearchForm && SearchForm->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(SearchForm));
-    }
+    void openSearch() { WidgetTest::openSearchWindow(); }
 };
 
 void TestSearchWindow::init()

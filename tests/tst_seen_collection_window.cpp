@@ -76,11 +76,9 @@ private Q_SLOTS:
 private:
     void openSearch(const QString& query)
     {
-        Form1->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
-        QTest::keyClick(Form1->windowHandle(), Qt::Key_F3);
-        QVERIFY(SearchForm && SearchForm->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(SearchForm));
+        WidgetTest::openSearchWindow();
+        if (QTest::currentTestFailed())
+            return;
         QTest::keyClicks(SearchEdit(SearchForm), query);
         QVERIFY(ResultView(SearchForm)->currentIndex().isValid());
     }

@@ -54,6 +54,17 @@ inline bool startProgram(Windows windows)
     return QTest::qWaitForWindowActive(Form1);
 }
 
+// The search window opened as a user opens it, by F3 in the active main window, and active itself; a step
+// that fails fails the test (QTest::currentTestFailed tells the caller).
+inline void openSearchWindow()
+{
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QTest::keyClick(Form1->windowHandle(), Qt::Key_F3);
+    QVERIFY(SearchForm && SearchForm->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(SearchForm));
+}
+
 } // namespace WidgetTest
 
 // A window's control by the name its definition gives it, as the user's tools find it too. A control that
