@@ -82,7 +82,9 @@ int main(int argc, char* argv[])
     })->Unit(benchmark::kMicrosecond);
 
     Application->CreateForm(Form1);
-    auto* collection = new SeenCollection(path, &application);
+    // A file of its own: the cases above wrote theirs last, and a collection reads back what another writes.
+    QTemporaryDir windowDir;
+    auto* collection = new SeenCollection(writeCollection(windowDir), &application);
     Form1->setSearchWindowSource([collection] {
         TSearchForm* search = createSearchForm();
         search->setCollection(collection);
@@ -92,8 +94,8 @@ int main(int argc, char* argv[])
     Form1->activateWindow();
     QCoreApplication::processEvents();
     QTest::keyClick(Form1->windowHandle(), Qt::Key_F3);
-    QCoreApplication::processEvents();
-    if (!SearchForm || QGuiApplication::focusWindow() != SearchForm->windowHandle()) {
+    // The activation comes as an event of its own, not always with the first round of events.
+    if (!SearchForm || !QTest::qWaitForWindowActive(SearchForm)) {
         std::fprintf(stderr, "seen_marking: the search window did not open\n");
         return 1;
     }
@@ -101,6 +103,12 @@ int main(int argc, char* argv[])
     QCoreApplication::processEvents();
 
     benchmark::RegisterBenchmark("seen/ctrl_g_800", [collection](benchmark::State& state) {
+        // The cases before may have left another window active; the keys go to this one.
+        SearchForm->activateWindow();
+        if (!QTest::qWaitForWindowActive(SearchForm)) {
+            state.SkipWithError("the search window is not active");
+            return;
+        }
         QWindow* window = SearchForm->windowHandle();
         auto* check = SearchForm->findChild<QCheckBox*>(QStringLiteral("SeenCheck"));
         bool followed = true;
