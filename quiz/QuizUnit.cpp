@@ -90,6 +90,10 @@ TQuizForm::TQuizForm(QWidget* owner)
     , ui(std::make_unique<Ui::TQuizForm>())
 {
     ui->setupUi(this);
+    // The verdict and the right answer keep room for their usual lines, so that the map does not change
+    // size, and redraw itself whole, with every answer and question.
+    ui->VerdictLabel->setMinimumHeight(2 * ui->VerdictLabel->fontMetrics().lineSpacing());
+    ui->RightLabel->setMinimumHeight(3 * ui->RightLabel->fontMetrics().lineSpacing());
     for (const RegionFilter::State& state : RegionFilter::states()) {
         auto* item = new QListWidgetItem(state.name, ui->StatePicker);
         item->setData(Qt::UserRole, state.code);
@@ -186,7 +190,6 @@ void TQuizForm::ask(int index)
     ui->VerdictLabel->clear();
     ui->VerdictLabel->setAccessibleName(QString());
     ui->RightLabel->clear();
-    ui->RightLabel->hide();
     ui->QuizMap->setSubject({}, {}, false);
     ui->AnswerEdit->clear();
     ui->AnswerEdit->setReadOnly(false);
@@ -275,7 +278,6 @@ void TQuizForm::showRight(const Quiz::Question& question)
     if (!right.today.plain.isEmpty())
         lines.append(right.today.plain);
     ui->RightLabel->setText(lines.join(u'\n'));
-    ui->RightLabel->show();
     ui->QuizMap->setSubject(right.stateCodes, right.places, right.nationwide);
 }
 
